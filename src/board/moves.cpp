@@ -1,0 +1,46 @@
+// Moving boxes: the grab, the moves into a zone, and the two pan drops.
+#include "ui/form.h"
+
+namespace tarvoline {
+
+void Form1::Image3_MouseDown(std::int16_t index)
+{
+    draggedSlot = index;
+    beginDrag();
+}
+
+void Form1::moveBoxToZone(std::int16_t first, std::int16_t last)
+{
+    for (std::int16_t k = first; k <= last; ++k) {
+        Image& target = Image3.at(static_cast<std::size_t>(k));
+        if (!target.visible) {
+            // Show the target before hiding the source; Top and Enabled stay.
+            target.visible = true;
+            Image3.at(static_cast<std::size_t>(draggedSlot)).visible = false;
+            return;
+        }
+    }
+}
+
+void Form1::moveBoxToAnswerSlot()
+{
+    if (!Image3[kAnswerSlot].visible) {
+        Image3[kAnswerSlot].visible = true;
+        answerFlag().caption = "1";
+        Image3.at(static_cast<std::size_t>(draggedSlot)).visible = false;
+    }
+}
+
+void Form1::Image4_DragDrop()
+{
+    moveBoxToZone(kLeftPanFirst, kLeftPanLast);
+    recountTallies(true);
+}
+
+void Form1::Image5_DragDrop()
+{
+    moveBoxToZone(kRightPanFirst, kRightPanLast);
+    recountTallies(true);
+}
+
+} // namespace tarvoline

@@ -1,0 +1,287 @@
+// The window's design: every control's place, size, text, font, colour,
+// picture and stacking, as tables. Positions and sizes are in twips
+// (15 twips per pixel at 96 dpi). Both the game core and the Qt view read
+// these tables; nothing here depends on a toolkit.
+#pragma once
+
+#include "controls/controls.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace tarvoline::layout {
+
+inline constexpr int kTwipsPerPixel = 15;
+
+// ---- Controls by name -----------------------------------------------------
+
+enum class ControlKind : std::uint8_t { Button, Label, Image, Shape };
+
+enum class ButtonName : std::uint8_t { Command1, Command2, Command3, Command4, Command5 };
+enum class LabelName : std::uint8_t { Label1, Label2, Label3, Label4, Label5, Label6 };
+enum class ImageName : std::uint8_t {
+    Image1,
+    Image2,
+    Image3,
+    Image4,
+    Image5,
+    Image6,
+    Image7,
+    Image8,
+    Image9
+};
+
+// One control of the window: its kind, its name and its index in a control
+// array (0 for controls that are not in an array).
+struct ControlRef {
+    ControlKind kind = ControlKind::Image;
+    std::uint8_t name = 0;
+    std::int16_t index = 0;
+
+    friend constexpr bool operator==(const ControlRef&, const ControlRef&) = default;
+};
+
+constexpr ControlRef button(ButtonName n)
+{
+    return {ControlKind::Button, static_cast<std::uint8_t>(n), 0};
+}
+constexpr ControlRef label(LabelName n, std::int16_t i = 0)
+{
+    return {ControlKind::Label, static_cast<std::uint8_t>(n), i};
+}
+constexpr ControlRef image(ImageName n, std::int16_t i = 0)
+{
+    return {ControlKind::Image, static_cast<std::uint8_t>(n), i};
+}
+constexpr ControlRef shape() { return {ControlKind::Shape, 0, 0}; }
+
+// ---- The window -------------------------------------------------------------
+
+struct Rgb {
+    std::uint8_t r = 0, g = 0, b = 0;
+    friend constexpr bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+inline constexpr std::string_view kTitle = "Tarvoline";
+inline constexpr int kClientWidth = 11880;
+inline constexpr int kClientHeight = 8490;
+
+// ---- Push buttons -----------------------------------------------------------
+
+inline constexpr Rgb kButtonFace{0xC0, 0xC0, 0x00};
+
+struct ButtonLayout {
+    ButtonName name;
+    int left, top, width, height;
+    std::string_view caption;
+    bool visible;
+    bool enabled;
+    int tabIndex;
+};
+
+inline constexpr std::array<ButtonLayout, 5> kButtons{{
+    {ButtonName::Command1, 4080, 4320, 2295, 375, "تحرير الميزان  المرة الأولى", true, true, 0},
+    {ButtonName::Command2, 4080, 4680, 2295, 375, "تحرير الميزان  المرة الثانية", true, false, 4},
+    {ButtonName::Command3, 4080, 5160, 2295, 375, "محاولة جديدة", true, true, 7},
+    {ButtonName::Command4, 720, 4560, 2295, 375, "محاولة جديدة", false, true, 14},
+    {ButtonName::Command5, 4080, 5640, 2295, 375, "خروج", true, true, 18},
+}};
+
+// ---- Labels -------------------------------------------------------------------
+
+enum class Align : std::uint8_t { Left, Right, Center };
+
+struct LabelLayout {
+    LabelName name;
+    std::int16_t index;
+    int left, top, width, height;
+    bool visible;
+    // Shown labels: Arial bold in this size (points); 0 = the window's font.
+    double fontPoints;
+    // Text colour; nullopt = the system's text colour.
+    std::optional<Rgb> text;
+    // Opaque background; nullopt = transparent.
+    std::optional<Rgb> background;
+    Align align;
+    int tabIndex;
+    std::string_view caption;
+};
+
+inline constexpr std::string_view kInstructions =
+    "لديك 9  علب كبريت متساوية في الوزن ما عدا واحدة أقل في الوزن قليلا من باقي العلب "
+    "والمطلوب منك استخراج العلبة الناقصة  ووضعها في مكانها  المحدد ووضع باقي العلب في  "
+    "المهملات  ويساعدك في ذلك هاذا الميزان  الذي لا يعمل إلا مرتين فقط وبالضغط على عبارة "
+    "تحرير الميزان هل تستطيع ذلك ؟ ";
+
+inline constexpr Rgb kYellow{0xFF, 0xFF, 0x00};
+inline constexpr Rgb kOlive{0x40, 0x40, 0x00};
+
+inline constexpr std::array<LabelLayout, 14> kLabels{{
+    // Hidden counters (their captions are the game's tallies).
+    {LabelName::Label1, 0, 3720, 4440, 375, 495, false, 0, {}, {}, Align::Left, 1, "0"},
+    {LabelName::Label1, 1, 6480, 4440, 375, 495, false, 0, {}, {}, Align::Left, 2, "0"},
+    {LabelName::Label1, 2, 10200, 3840, 375, 495, false, 0, {}, {}, Align::Left, 3, "9"},
+    {LabelName::Label1, 3, 9000, 2040, 375, 495, false, 0, {}, {}, Align::Left, 8, "0"},
+    {LabelName::Label2, 0, 1320, 3960, 615, 375, false, 0, {}, {}, Align::Left, 5, "0"},
+    {LabelName::Label3, 0, 1320, 5520, 615, 375, false, 0, {}, {}, Align::Left, 6, "0"},
+    {LabelName::Label4, 0, 7680, 4320, 615, 615, false, 0, {}, {}, Align::Left, 9, "0"},
+    // Shown texts.
+    {LabelName::Label5, 0, 600, 6120, 10695, 1215, true, 15.75, kYellow, kOlive, Align::Right, 10,
+     kInstructions},
+    {LabelName::Label6, 0, 7800, 1320, 2055, 375, true, 11.25, {}, {}, Align::Center, 11,
+     "العلبة التي تظنها ناقصة"},
+    {LabelName::Label6, 1, 9720, 3360, 1695, 375, true, 11.25, {}, {}, Align::Center, 12,
+     "اسحب  العلب من هنا "},
+    {LabelName::Label6, 2, 600, 3360, 1695, 375, true, 14.25, {}, {}, Align::Center, 13,
+     "المهملات"},
+    {LabelName::Label6, 3, 7080, 7440, 3015, 735, true, 14.25, {}, {}, Align::Right, 15,
+     "لعبة الميزان والعلب التسع"},
+    {LabelName::Label6, 4, 1440, 7320, 3495, 495, true, 14.25, kYellow, {}, Align::Right, 16,
+     "وزنتان فقط تكفيان"},
+    {LabelName::Label6, 5, 1320, 7800, 3495, 495, true, 14.25, kYellow, {}, Align::Right, 17,
+     "فكّر قبل أن ترمي"},
+}};
+
+// ---- Images -------------------------------------------------------------------
+
+struct ImageLayout {
+    ImageName name;
+    std::int16_t index;
+    int left, top, width, height;
+    bool visible;
+    bool enabled;
+    Asset picture;
+    bool border;
+};
+
+inline constexpr int kSlotWidth = 825;
+inline constexpr int kSlotHeight = 405;
+
+// The five zones of box slots.
+struct Zone {
+    std::int16_t first, last;
+    int left;
+    std::array<int, 9> tops; // in index order, lowest slot first
+    bool visible, enabled;
+};
+
+inline constexpr Zone kAnswerZone{0, 0, 8400, {720}, false, true};
+inline constexpr Zone kTrayZone{
+    1, 9, 10200, {2520, 2280, 2040, 1800, 1560, 1320, 1080, 840, 600}, true, true};
+inline constexpr Zone kRightPanZone{10, 14, 6480, {3000, 2880, 2760, 2640, 2520}, false, true};
+inline constexpr Zone kLeftPanZone{15, 19, 3480, {3000, 2880, 2760, 2640, 2520}, false, true};
+inline constexpr Zone kTrashZone{
+    20, 28, 960, {2760, 2520, 2280, 2040, 1800, 1560, 1320, 1080, 840}, false, false};
+inline constexpr std::array<Zone, 5> kSlotZones{
+    kAnswerZone, kTrayZone, kRightPanZone, kLeftPanZone, kTrashZone};
+
+inline constexpr int kSlotCount = 29;
+
+// The box slots Image3(0..28), built from the zone table.
+constexpr std::array<ImageLayout, kSlotCount> makeSlots()
+{
+    std::array<ImageLayout, kSlotCount> slots{};
+    for (const Zone& zone : kSlotZones) {
+        for (int i = zone.first; i <= zone.last; ++i) {
+            slots[static_cast<std::size_t>(i)] = {ImageName::Image3,
+                                                  static_cast<std::int16_t>(i),
+                                                  zone.left,
+                                                  zone.tops[static_cast<std::size_t>(i - zone.first)],
+                                                  kSlotWidth,
+                                                  kSlotHeight,
+                                                  zone.visible,
+                                                  zone.enabled,
+                                                  Asset::Box,
+                                                  false};
+        }
+    }
+    return slots;
+}
+inline constexpr std::array<ImageLayout, kSlotCount> kSlots = makeSlots();
+
+// Every image but the box slots.
+inline constexpr std::array<ImageLayout, 11> kImages{{
+    {ImageName::Image1, 0, 3360, 3000, 4065, 1290, true, true, Asset::ScaleLevel, false},
+    {ImageName::Image2, 0, 9960, 4440, 1545, 450, false, true, Asset::ScaleLevel, false},
+    {ImageName::Image2, 1, 9960, 4920, 1545, 570, false, true, Asset::ScaleLeftDown, false},
+    {ImageName::Image2, 2, 9960, 5520, 1545, 450, false, true, Asset::ScaleRightDown, false},
+    {ImageName::Image4, 0, 3120, 1200, 1545, 2250, true, true, Asset::Zone, false},
+    {ImageName::Image5, 0, 6120, 1080, 1545, 2370, true, true, Asset::Zone, false},
+    {ImageName::Image6, 0, 9720, 480, 1665, 2850, true, true, Asset::Zone, true},
+    {ImageName::Image7, 0, 2040, 120, 2895, 1380, false, true, Asset::FailureBubble, false},
+    {ImageName::Image7, 1, 4080, 960, 2895, 1380, false, true, Asset::SuccessBubble, false},
+    {ImageName::Image8, 0, 600, 480, 1665, 2850, true, true, Asset::Zone, true},
+    {ImageName::Image9, 0, 8040, 480, 1665, 810, true, true, Asset::Zone, true},
+}};
+
+// ---- Shape and timers ---------------------------------------------------------
+
+struct ShapeLayout {
+    int left, top, width, height;
+    Rgb fill;
+};
+inline constexpr ShapeLayout kShape{5280, 4080, 135, 135, {0xFF, 0x00, 0x00}};
+
+inline constexpr int kTimerInterval = 6000; // both selector timers, from start-up
+
+// ---- Stacking, front to back --------------------------------------------------
+
+constexpr std::array<ControlRef, 60> makeStacking()
+{
+    using B = ButtonName;
+    using L = LabelName;
+    using I = ImageName;
+    std::array<ControlRef, 60> s{};
+    std::size_t n = 0;
+    for (B b : {B::Command5, B::Command4, B::Command3, B::Command2, B::Command1}) {
+        s[n++] = button(b);
+    }
+    for (std::int16_t i = 5; i >= 1; --i) {
+        s[n++] = label(L::Label6, i);
+    }
+    s[n++] = label(L::Label5);
+    s[n++] = label(L::Label4);
+    s[n++] = label(L::Label1, 3);
+    s[n++] = label(L::Label3);
+    s[n++] = label(L::Label2);
+    for (std::int16_t i = 28; i >= 20; --i) {
+        s[n++] = image(I::Image3, i);
+    }
+    s[n++] = image(I::Image8);
+    for (std::int16_t i = 2; i >= 0; --i) {
+        s[n++] = label(L::Label1, i);
+    }
+    for (std::int16_t i = 9; i >= 1; --i) {
+        s[n++] = image(I::Image3, i);
+    }
+    for (std::int16_t i = 19; i >= 16; --i) {
+        s[n++] = image(I::Image3, i);
+    }
+    for (std::int16_t i = 14; i >= 10; --i) {
+        s[n++] = image(I::Image3, i);
+    }
+    s[n++] = image(I::Image3, 15);
+    s[n++] = shape();
+    s[n++] = image(I::Image3, 0);
+    for (std::int16_t i = 2; i >= 0; --i) {
+        s[n++] = image(I::Image2, i);
+    }
+    for (I i : {I::Image6, I::Image5, I::Image4, I::Image1}) {
+        s[n++] = image(i);
+    }
+    s[n++] = image(I::Image7, 0);
+    s[n++] = image(I::Image9);
+    s[n++] = image(I::Image7, 1);
+    s[n++] = label(L::Label6, 0);
+    return s;
+}
+inline constexpr std::array<ControlRef, 60> kStacking = makeStacking();
+
+// Keyboard focus moves among the shown, enabled buttons in this order.
+inline constexpr std::array<ButtonName, 4> kFocusOrder{
+    ButtonName::Command1, ButtonName::Command2, ButtonName::Command3, ButtonName::Command5};
+
+} // namespace tarvoline::layout
