@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test:
+# the core, the pictures, the window (offscreen), the game played on a real
+# X server, and the core and window tests again under the sanitizers.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/deps.sh
+
+echo "== Debug build: every test"
+cmake --preset dev >/dev/null
+cmake --build --preset dev
+ctest --preset dev
+
+echo "== AddressSanitizer and UndefinedBehaviorSanitizer: core, pictures and window tests"
+cmake --preset asan >/dev/null
+cmake --build --preset asan
+ctest --preset asan -L 'core|pictures|view'
