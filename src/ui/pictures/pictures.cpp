@@ -1,0 +1,23 @@
+#include "ui/pictures/pictures.h"
+
+// The resource initialiser must be declared at global scope, outside any
+// namespace, for Q_INIT_RESOURCE to find it.
+static void registerPictureResources()
+{
+    Q_INIT_RESOURCE(tarvoline_pictures);
+}
+
+namespace tarvoline::pictures {
+
+QString resourcePath(Asset asset)
+{
+    const QString name = fileName(asset);
+    return name.isEmpty() ? QString() : QStringLiteral(":/pictures/") + name;
+}
+
+void initResources()
+{
+    registerPictureResources();
+}
+
+} // namespace tarvoline::pictures
