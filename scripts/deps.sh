@@ -10,6 +10,8 @@ PACKAGES=(
   libgtest-dev googletest
   # a font with Arabic letters, and fontconfig to substitute it for Arial
   fonts-noto-core fontconfig
+  # compact Arabic faces (naskh and sans, UI line spacing) for the window's texts
+  fonts-noto-ui-core
   # tests on a real X server, driven from outside the process
   xvfb xauth xdotool x11-utils python3 python3-pil
   # memory checks

@@ -1,0 +1,487 @@
+#include "ui/qt/form_window.h"
+
+#include "ui/pictures/pictures.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFont>
+#include <QFontMetrics>
+#include <QIcon>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPalette>
+
+#include <cmath>
+#include <ranges>
+
+namespace tarvoline::view {
+
+using layout::ButtonName;
+using layout::ControlKind;
+using layout::ControlRef;
+
+namespace {
+
+QRect pixelRect(int left, int top, int width, int height)
+{
+    return {toPixels(left), toPixels(top), toPixels(width), toPixels(height)};
+}
+
+QColor toColor(layout::Rgb c)
+{
+    return {c.r, c.g, c.b};
+}
+
+// Keyed by kind, name and index: one entry per control of the window.
+int keyOf(const ControlRef& ref)
+{
+    return (static_cast<int>(ref.kind) << 16) | (static_cast<int>(ref.name) << 8) |
+           static_cast<int>(ref.index);
+}
+
+template <typename Table> const auto* findLayout(const Table& table, const ControlRef& ref)
+{
+    for (const auto& l : table) {
+        if (static_cast<std::uint8_t>(l.name) == ref.name && l.index == ref.index) {
+            return &l;
+        }
+    }
+    return static_cast<const typename Table::value_type*>(nullptr);
+}
+
+// Text size in points to pixels at 96 dots per inch, so the texts keep their
+// place whatever the screen's resolution.
+int fontPixels(double points)
+{
+    return static_cast<int>(std::lround(points * 96.0 / 72.0));
+}
+
+// Where Arial is missing (or has no Arabic letters) the Arabic text takes a
+// compact naskh face; the window's own font a sans face.
+constexpr QLatin1StringView kLabelArabicFace("Noto Naskh Arabic UI");
+constexpr QLatin1StringView kWindowArabicFace("Noto Sans Arabic UI");
+constexpr int kWindowFontPixels = 12; // 9 points
+
+// Arial bold at the label's size. A substitute face may run wider than Arial:
+// then the size steps down, by at most a fifth, until the wrapped text fits
+// the label, so that no part of a text is cut off.
+QFont labelFont(const layout::LabelLayout& l)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setFamilies({QStringLiteral("Arial"), QString(kLabelArabicFace)});
+    font.setBold(true);
+    font.setItalic(false);
+    font.setUnderline(false);
+    font.setStrikeOut(false);
+    const int nominal = fontPixels(l.fontPoints);
+    const QRect area(0, 0, toPixels(l.width), toPixels(l.height));
+    const QString text =
+        QString::fromUtf8(l.caption.data(), static_cast<qsizetype>(l.caption.size()));
+    for (int size = nominal; size >= nominal * 4 / 5; --size) {
+        font.setPixelSize(size);
+        const QFontMetrics metrics(font);
+        const QRect needed =
+            metrics.boundingRect(area, Qt::AlignTop | Qt::AlignRight | Qt::TextWordWrap, text);
+        // The last line may lose a sliver of its leading below the label.
+        const int slack = metrics.height() / 6;
+        if (needed.height() <= area.height() + slack && needed.width() <= area.width()) {
+            break;
+        }
+    }
+    return font;
+}
+
+} // namespace
+
+int toPixels(float twips)
+{
+    return static_cast<int>(std::lround(twips / static_cast<float>(layout::kTwipsPerPixel)));
+}
+
+FormWindow::FormWindow(QWidget* parent) : QWidget(parent)
+{
+    pictures::initResources();
+    // Positions are never mirrored: the left pan stays on the left.
+    setLayoutDirection(Qt::LeftToRight);
+    setWindowTitle(
+        QString::fromUtf8(layout::kTitle.data(), static_cast<qsizetype>(layout::kTitle.size())));
+    // A fixed frame: the window manager offers no resizing.
+    setFixedSize(toPixels(layout::kClientWidth), toPixels(layout::kClientHeight));
+
+    // The platform's default font, with Arabic letters, at a fixed size.
+    QFont windowFont = font();
+    windowFont.setFamilies({windowFont.family(), QString(kWindowArabicFace)});
+    windowFont.setPixelSize(kWindowFontPixels);
+    setFont(windowFont);
+
+    const QIcon icon(pictures::resourcePath(Asset::Icon));
+    if (icon.isNull() || icon.availableSizes().isEmpty()) {
+        picturesLoaded_ = false;
+    }
+    setWindowIcon(icon);
+    background_ = pixmap(Asset::Background);
+
+    // Created back to front, so that each control lies in front of every
+    // control created before it: Qt's order of siblings is the stacking.
+    for (const ControlRef& ref : std::views::reverse(layout::kStacking)) {
+        buildControl(ref);
+    }
+    feedback_ = new DragFeedback(this);
+
+    // Only buttons take the focus; a hidden or disabled one is passed over.
+    for (std::size_t i = 0; i + 1 < layout::kButtons.size(); ++i) {
+        setTabOrder(buttons_[i], buttons_[i + 1]);
+    }
+
+    bindTimer(form_.Timer1, timer1_, GameTimer::Timer1);
+    bindTimer(form_.Timer2, timer2_, GameTimer::Timer2);
+    form_.onEnd = [this] { endGame(); };
+
+    sync();
+    buttonView(ButtonName::Command1)->setFocus();
+}
+
+FormWindow::~FormWindow()
+{
+    // The game outlives none of its clocks' callbacks.
+    form_.Timer1.onIntervalChanged = nullptr;
+    form_.Timer2.onIntervalChanged = nullptr;
+    form_.onEnd = nullptr;
+}
+
+// ---- Building -----------------------------------------------------------------
+
+void FormWindow::buildControl(const ControlRef& ref)
+{
+    switch (ref.kind) {
+    case ControlKind::Image: {
+        const auto* l = ref.name == static_cast<std::uint8_t>(layout::ImageName::Image3)
+                            ? findLayout(layout::kSlots, ref)
+                            : findLayout(layout::kImages, ref);
+        buildImage(*l);
+        break;
+    }
+    case ControlKind::Label: buildLabel(*findLayout(layout::kLabels, ref)); break;
+    case ControlKind::Button:
+        for (const auto& l : layout::kButtons) {
+            if (static_cast<std::uint8_t>(l.name) == ref.name) {
+                buildButton(l);
+            }
+        }
+        break;
+    case ControlKind::Shape: buildShape(); break;
+    }
+}
+
+void FormWindow::buildImage(const layout::ImageLayout& l)
+{
+    auto* view = new ImageView(l.border, this);
+    view->setGeometry(pixelRect(l.left, l.top, l.width, l.height));
+    view->setVisible(l.visible);
+    view->setEnabled(l.enabled);
+    images_.push_back({layout::image(l.name, l.index), view});
+}
+
+void FormWindow::buildLabel(const layout::LabelLayout& l)
+{
+    auto* view = new QLabel(this);
+    view->setAttribute(Qt::WA_TransparentForMouseEvents);
+    view->setFocusPolicy(Qt::NoFocus);
+    view->setTextFormat(Qt::PlainText);
+    view->setWordWrap(true);
+    view->setMargin(0);
+    view->setIndent(0);
+    view->setGeometry(pixelRect(l.left, l.top, l.width, l.height));
+    view->setText(QString::fromUtf8(l.caption.data(), static_cast<qsizetype>(l.caption.size())));
+
+    if (l.fontPoints > 0) {
+        view->setFont(labelFont(l));
+        // The texts are Arabic: right-to-left paragraphs. Only the text's
+        // direction: the label itself stays where the design puts it.
+        view->setLayoutDirection(Qt::RightToLeft);
+    }
+
+    QPalette palette = view->palette();
+    if (l.text) {
+        palette.setColor(QPalette::WindowText, toColor(*l.text));
+    }
+    if (l.background) {
+        palette.setColor(QPalette::Window, toColor(*l.background));
+        view->setAutoFillBackground(true);
+    }
+    view->setPalette(palette);
+
+    // AlignAbsolute: right means the right edge of the screen, even for a
+    // right-to-left paragraph.
+    Qt::Alignment align = Qt::AlignTop;
+    switch (l.align) {
+    case layout::Align::Left: align |= Qt::AlignLeft | Qt::AlignAbsolute; break;
+    case layout::Align::Right: align |= Qt::AlignRight | Qt::AlignAbsolute; break;
+    case layout::Align::Center: align |= Qt::AlignHCenter; break;
+    }
+    view->setAlignment(align);
+    view->setVisible(l.visible);
+    labels_.push_back({layout::label(l.name, l.index), view});
+}
+
+void FormWindow::buildButton(const layout::ButtonLayout& l)
+{
+    auto* view = new FaceButton(
+        QString::fromUtf8(l.caption.data(), static_cast<qsizetype>(l.caption.size())),
+        toColor(layout::kButtonFace), this);
+    view->setGeometry(pixelRect(l.left, l.top, l.width, l.height));
+    view->setVisible(l.visible);
+    view->setEnabled(l.enabled);
+    const ControlRef ref = layout::button(l.name);
+    connect(view, &QPushButton::clicked, this, [this, ref] {
+        form_.button(ref).click();
+        sync();
+    });
+    buttons_[static_cast<std::size_t>(l.name)] = view;
+}
+
+void FormWindow::buildShape()
+{
+    const auto& s = layout::kShape;
+    shape_ = new CircleShape(toColor(s.fill), this);
+    shape_->setGeometry(pixelRect(s.left, s.top, s.width, s.height));
+}
+
+// ---- Pictures -----------------------------------------------------------------
+
+const QPixmap& FormWindow::pixmap(Asset asset)
+{
+    auto it = pixmaps_.find(asset);
+    if (it == pixmaps_.end()) {
+        QPixmap loaded;
+        if (asset != Asset::None) {
+            loaded = QPixmap(pictures::resourcePath(asset));
+            if (loaded.isNull()) {
+                picturesLoaded_ = false;
+            }
+        }
+        it = pixmaps_.emplace(asset, loaded).first;
+    }
+    return it->second;
+}
+
+const QPixmap& FormWindow::scaledPixmap(Asset asset, QSize size)
+{
+    const auto key = std::make_tuple(asset, size.width(), size.height());
+    auto it = scaled_.find(key);
+    if (it == scaled_.end()) {
+        const QPixmap& source = pixmap(asset);
+        QPixmap scaled = source;
+        if (!source.isNull() && source.size() != size && !size.isEmpty()) {
+            scaled = source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
+        it = scaled_.emplace(key, scaled).first;
+    }
+    return it->second;
+}
+
+// ---- The game's state on screen -------------------------------------------------
+
+void FormWindow::sync()
+{
+    for (const ImageEntry& e : images_) {
+        const Image& img = form_.image(e.ref);
+        ImageView* v = e.view;
+        const int y = toPixels(img.top);
+        if (v->y() != y) {
+            v->move(v->x(), y);
+        }
+        if (v->asset() != img.picture.asset) {
+            const Asset a = img.picture.asset;
+            v->setPicture(a, pixmap(a), scaledPixmap(a, v->pictureRect().size()));
+        }
+        if (v->isEnabled() != img.enabled) {
+            v->setEnabled(img.enabled);
+        }
+        if (v->isHidden() == img.visible) {
+            v->setVisible(img.visible);
+        }
+    }
+    // Buttons that become usable first, then those that stop being usable: a
+    // focused button that goes grey hands the focus on to the next button
+    // that can take it now (after the first weighing, the second one).
+    for (const bool usable : {true, false}) {
+        for (const auto& l : layout::kButtons) {
+            const Button& b = form_.button(layout::button(l.name));
+            FaceButton* v = buttons_[static_cast<std::size_t>(l.name)];
+            if (v->isEnabled() != b.enabled && b.enabled == usable) {
+                v->setEnabled(b.enabled);
+            }
+            if (v->isHidden() == b.visible && b.visible == usable) {
+                v->setVisible(b.visible);
+            }
+        }
+    }
+    for (const LabelEntry& e : labels_) {
+        const Label& l = form_.label(e.ref);
+        const QString caption =
+            QString::fromUtf8(l.caption.data(), static_cast<qsizetype>(l.caption.size()));
+        if (e.view->text() != caption) {
+            e.view->setText(caption);
+        }
+        if (e.view->isHidden() == l.visible) {
+            e.view->setVisible(l.visible);
+        }
+    }
+}
+
+// ---- Lookup -------------------------------------------------------------------
+
+QWidget* FormWindow::control(const ControlRef& ref) const
+{
+    switch (ref.kind) {
+    case ControlKind::Image: return imageView(ref);
+    case ControlKind::Label: return labelView(ref);
+    case ControlKind::Button: return buttonView(static_cast<ButtonName>(ref.name));
+    case ControlKind::Shape: return shape_;
+    }
+    return nullptr;
+}
+
+ImageView* FormWindow::imageView(const ControlRef& ref) const
+{
+    for (const ImageEntry& e : images_) {
+        if (keyOf(e.ref) == keyOf(ref)) {
+            return e.view;
+        }
+    }
+    return nullptr;
+}
+
+QLabel* FormWindow::labelView(const ControlRef& ref) const
+{
+    for (const LabelEntry& e : labels_) {
+        if (keyOf(e.ref) == keyOf(ref)) {
+            return e.view;
+        }
+    }
+    return nullptr;
+}
+
+FaceButton* FormWindow::buttonView(ButtonName name) const
+{
+    return buttons_.at(static_cast<std::size_t>(name));
+}
+
+// ---- Timers -------------------------------------------------------------------
+
+void FormWindow::bindTimer(Timer& timer, QTimer& clock, GameTimer which)
+{
+    clock.setTimerType(Qt::CoarseTimer);
+    connect(&clock, &QTimer::timeout, this, [this, which] { tick(which); });
+    auto apply = [&clock](int milliseconds) {
+        // A QTimer of 0 ms would fire continuously: 0 stops the ticks.
+        if (milliseconds <= 0) {
+            clock.stop();
+        } else {
+            clock.start(milliseconds); // restarts: first tick one interval on
+        }
+    };
+    timer.onIntervalChanged = apply;
+    apply(timer.interval());
+}
+
+void FormWindow::tick(GameTimer which)
+{
+    if (which == GameTimer::Timer1) {
+        form_.Timer1_Timer();
+    } else {
+        form_.Timer2_Timer();
+    }
+    sync();
+}
+
+// ---- Painting and the mouse -----------------------------------------------------
+
+void FormWindow::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter painter(this);
+    if (background_.isNull()) {
+        painter.fillRect(rect(), palette().color(QPalette::Window));
+        return;
+    }
+    // Unscaled from the top-left corner; the rest of the picture is unseen.
+    painter.drawPixmap(0, 0, background_);
+}
+
+void FormWindow::mousePressEvent(QMouseEvent* event)
+{
+    if (form_.dragging()) {
+        return; // one drag at a time
+    }
+    const QPoint p = event->position().toPoint();
+    if (form_.pressAt(toTwips(p.x()), toTwips(p.y()))) {
+        dragButton_ = event->button();
+        const ImageView* box =
+            imageView(layout::image(layout::ImageName::Image3, form_.draggedSlot));
+        grabOffset_ = p - box->pos();
+        feedback_->setPixmap(box->shownPixmap());
+        feedback_->setGeometry(QRect(p - grabOffset_, box->size()));
+        feedback_->raise();
+        feedback_->show();
+    }
+    sync();
+}
+
+void FormWindow::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!form_.dragging()) {
+        return;
+    }
+    // Moving the see-through box repaints its old and its new place only.
+    feedback_->move(event->position().toPoint() - grabOffset_);
+}
+
+void FormWindow::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!form_.dragging() || event->button() != dragButton_) {
+        return;
+    }
+    const QPoint p = event->position().toPoint();
+    feedback_->hide();
+    dragButton_ = Qt::NoButton;
+    form_.releaseAt(toTwips(p.x()), toTwips(p.y()));
+    sync();
+}
+
+void FormWindow::cancelDrag()
+{
+    if (form_.dragging()) {
+        form_.cancelDrag();
+    }
+    dragButton_ = Qt::NoButton;
+    feedback_->hide();
+}
+
+void FormWindow::hideEvent(QHideEvent* event)
+{
+    cancelDrag();
+    QWidget::hideEvent(event);
+}
+
+bool FormWindow::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::WindowDeactivate:
+    case QEvent::UngrabMouse:
+        // The window lost the mouse: the drag ends without a drop.
+        cancelDrag();
+        break;
+    default: break;
+    }
+    return QWidget::event(event);
+}
+
+void FormWindow::endGame()
+{
+    cancelDrag();
+    close();
+    QCoreApplication::exit(0);
+}
+
+} // namespace tarvoline::view

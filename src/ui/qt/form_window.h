@@ -1,0 +1,118 @@
+// The game's window: shows the one Form1 (the whole state of the game) and
+// feeds the player's presses, drags, clicks and the timer ticks back into it.
+#pragma once
+
+#include "ui/form.h"
+#include "ui/layout.h"
+#include "ui/qt/widgets.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QPoint>
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+#include <map>
+#include <tuple>
+#include <vector>
+
+namespace tarvoline::view {
+
+// Twips to pixels at 96 dots per inch. Every place and size of the window's
+// design is a whole number of pixels.
+constexpr int toPixels(int twips)
+{
+    return twips / layout::kTwipsPerPixel;
+}
+int toPixels(float twips);
+// A pixel to the twips of its centre.
+constexpr int toTwips(int pixels)
+{
+    return pixels * layout::kTwipsPerPixel + layout::kTwipsPerPixel / 2;
+}
+
+enum class GameTimer { Timer1, Timer2 };
+
+class FormWindow : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit FormWindow(QWidget* parent = nullptr);
+    ~FormWindow() override;
+
+    FormWindow(const FormWindow&) = delete;
+    FormWindow& operator=(const FormWindow&) = delete;
+
+    Form1& form() { return form_; }
+    const Form1& form() const { return form_; }
+
+    // Pushes the game's state to the widgets, touching only what changed.
+    void sync();
+
+    // One tick of a game timer, as its QTimer delivers it.
+    void tick(GameTimer which);
+    QTimer& timer(GameTimer which) { return which == GameTimer::Timer1 ? timer1_ : timer2_; }
+
+    // The widget that shows a control.
+    QWidget* control(const layout::ControlRef& ref) const;
+    ImageView* imageView(const layout::ControlRef& ref) const;
+    QLabel* labelView(const layout::ControlRef& ref) const;
+    FaceButton* buttonView(layout::ButtonName name) const;
+    const DragFeedback* dragFeedback() const { return feedback_; }
+
+    // False when a picture could not be loaded from the program's resources.
+    bool picturesLoaded() const { return picturesLoaded_; }
+
+    // The one shared pixmap of an asset.
+    const QPixmap& pixmap(Asset asset);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool event(QEvent* event) override;
+
+  private:
+    void buildControl(const layout::ControlRef& ref);
+    void buildImage(const layout::ImageLayout& l);
+    void buildLabel(const layout::LabelLayout& l);
+    void buildButton(const layout::ButtonLayout& l);
+    void buildShape();
+    void bindTimer(Timer& timer, QTimer& clock, GameTimer which);
+    const QPixmap& scaledPixmap(Asset asset, QSize size);
+    void cancelDrag();
+    void endGame();
+
+    Form1 form_;
+    QPixmap background_;
+    bool picturesLoaded_ = true;
+    std::map<Asset, QPixmap> pixmaps_;
+    std::map<std::tuple<Asset, int, int>, QPixmap> scaled_;
+
+    struct ImageEntry {
+        layout::ControlRef ref;
+        ImageView* view;
+    };
+    struct LabelEntry {
+        layout::ControlRef ref;
+        QLabel* view;
+    };
+    std::vector<ImageEntry> images_;
+    std::vector<LabelEntry> labels_;
+    std::array<FaceButton*, 5> buttons_{};
+    CircleShape* shape_ = nullptr;
+    DragFeedback* feedback_ = nullptr;
+
+    QTimer timer1_;
+    QTimer timer2_;
+
+    // The drag in progress: the button that started it and where in the box
+    // the pointer took hold of it.
+    Qt::MouseButton dragButton_ = Qt::NoButton;
+    QPoint grabOffset_;
+};
+
+} // namespace tarvoline::view

@@ -1,0 +1,148 @@
+#include "ui/qt/widgets.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTextOption>
+#include <qdrawutil.h>
+
+namespace tarvoline::view {
+
+namespace {
+// The drawing widgets never take the mouse: the window decides, from the
+// game's own stacking, which control a press or a drop reaches.
+void drawOnly(QWidget* w)
+{
+    w->setAttribute(Qt::WA_TransparentForMouseEvents);
+    w->setFocusPolicy(Qt::NoFocus);
+}
+} // namespace
+
+// ---- ImageView ----------------------------------------------------------------
+
+ImageView::ImageView(bool border, QWidget* parent) : QWidget(parent), border_(border)
+{
+    drawOnly(this);
+}
+
+QRect ImageView::pictureRect() const
+{
+    return border_ ? rect().adjusted(1, 1, -1, -1) : rect();
+}
+
+void ImageView::setPicture(Asset asset, const QPixmap& source, const QPixmap& shown)
+{
+    asset_ = asset;
+    source_ = source;
+    shown_ = shown;
+    update();
+}
+
+void ImageView::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter painter(this);
+    if (!shown_.isNull()) {
+        const QRect area = pictureRect();
+        if (shown_.size() == area.size()) {
+            painter.drawPixmap(area.topLeft(), shown_);
+        } else {
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawPixmap(area, shown_);
+        }
+    }
+    if (border_) {
+        painter.setPen(QPen(Qt::black, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+// ---- FaceButton ---------------------------------------------------------------
+
+FaceButton::FaceButton(const QString& caption, QColor face, QWidget* parent)
+    : QPushButton(caption, parent), face_(face)
+{
+    setAutoDefault(false);
+    setDefault(false);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void FaceButton::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter painter(this);
+    const bool sunken = isDown();
+
+    QPalette bevel = palette();
+    bevel.setColor(QPalette::Light, Qt::white);
+    bevel.setColor(QPalette::Midlight, face_.lighter(130));
+    bevel.setColor(QPalette::Mid, face_.darker(150));
+    bevel.setColor(QPalette::Dark, face_.darker(200));
+    bevel.setColor(QPalette::Shadow, Qt::black);
+    const QBrush faceBrush(face_);
+    qDrawWinButton(&painter, rect(), bevel, sunken, &faceBrush);
+
+    QRect textRect = rect().adjusted(3, 3, -3, -3);
+    if (sunken) {
+        textRect.translate(1, 1);
+    }
+    // The captions are Arabic: right-to-left paragraphs, centred.
+    QTextOption option(Qt::AlignCenter);
+    option.setTextDirection(Qt::RightToLeft);
+    option.setWrapMode(QTextOption::NoWrap);
+    painter.setFont(font());
+    if (isEnabled()) {
+        painter.setPen(palette().color(QPalette::Active, QPalette::ButtonText));
+        painter.drawText(textRect, text(), option);
+    } else {
+        // Greyed, engraved text.
+        painter.setPen(Qt::white);
+        painter.drawText(textRect.translated(1, 1), text(), option);
+        painter.setPen(face_.darker(220));
+        painter.drawText(textRect, text(), option);
+    }
+
+    if (hasFocus()) {
+        QPen dots(Qt::black, 1, Qt::DotLine);
+        painter.setPen(dots);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(4, 4, -5, -5));
+    }
+}
+
+// ---- CircleShape --------------------------------------------------------------
+
+CircleShape::CircleShape(QColor fill, QWidget* parent) : QWidget(parent), fill_(fill)
+{
+    drawOnly(this);
+}
+
+void CircleShape::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(fill_);
+    painter.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+}
+
+// ---- DragFeedback -------------------------------------------------------------
+
+DragFeedback::DragFeedback(QWidget* parent) : QWidget(parent)
+{
+    drawOnly(this);
+    hide();
+}
+
+void DragFeedback::setPixmap(const QPixmap& pixmap)
+{
+    pixmap_ = pixmap;
+    update();
+}
+
+void DragFeedback::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter painter(this);
+    painter.setOpacity(0.6);
+    painter.drawPixmap(rect(), pixmap_);
+}
+
+} // namespace tarvoline::view

@@ -1,0 +1,82 @@
+// The small widgets the window is made of: an image control, a push button in
+// graphical style, the filled circle and the floating box shown while a box is
+// dragged. They only draw; the window handles every mouse press itself.
+#pragma once
+
+#include "controls/controls.h"
+
+#include <QColor>
+#include <QPixmap>
+#include <QPushButton>
+#include <QWidget>
+
+namespace tarvoline::view {
+
+// An image control: its picture stretched to its rectangle (smoothly scaled
+// once, when the picture changes), transparent pixels showing what lies
+// behind, and an optional single black line as border.
+class ImageView : public QWidget {
+  public:
+    ImageView(bool border, QWidget* parent);
+
+    // source: the asset's one shared pixmap; shown: the same picture already
+    // scaled to this control's picture area.
+    void setPicture(Asset asset, const QPixmap& source, const QPixmap& shown);
+    Asset asset() const { return asset_; }
+    const QPixmap& pixmap() const { return source_; }
+    const QPixmap& shownPixmap() const { return shown_; }
+    bool hasBorder() const { return border_; }
+    // The part of the control the picture is stretched into.
+    QRect pictureRect() const;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    bool border_;
+    Asset asset_ = Asset::None;
+    QPixmap source_;
+    QPixmap shown_;
+};
+
+// A push button in graphical style: the whole face in one colour with a
+// raised bevel, sunken while pressed, a dotted focus frame, and greyed text
+// when disabled.
+class FaceButton : public QPushButton {
+  public:
+    FaceButton(const QString& caption, QColor face, QWidget* parent);
+    QColor face() const { return face_; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    QColor face_;
+};
+
+// The filled circle on the base of the scale.
+class CircleShape : public QWidget {
+  public:
+    CircleShape(QColor fill, QWidget* parent);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    QColor fill_;
+};
+
+// A see-through copy of the dragged box that follows the pointer.
+class DragFeedback : public QWidget {
+  public:
+    explicit DragFeedback(QWidget* parent);
+    void setPixmap(const QPixmap& pixmap);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    QPixmap pixmap_;
+};
+
+} // namespace tarvoline::view

@@ -1,0 +1,450 @@
+// The Qt window over the game: built from the layout tables, routing presses
+// and drops by the game's stacking, dragging boxes with real mouse events,
+// the timers, the pictures and the nested lock.
+#include "ui/qt/form_window.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QImage>
+#include <QMetaObject>
+#include <QPainter>
+#include <QTest>
+
+#include <memory>
+
+using namespace tarvoline;
+using namespace tarvoline::view;
+using layout::ButtonName;
+using layout::ControlKind;
+using layout::ControlRef;
+using layout::ImageName;
+using layout::LabelName;
+
+namespace {
+
+ControlRef slot(int i)
+{
+    return layout::image(ImageName::Image3, static_cast<std::int16_t>(i));
+}
+
+QString nameOf(const ControlRef& ref)
+{
+    switch (ref.kind) {
+    case ControlKind::Button: return QStringLiteral("Command%1").arg(ref.name + 1);
+    case ControlKind::Label: return QStringLiteral("Label%1(%2)").arg(ref.name + 1).arg(ref.index);
+    case ControlKind::Image: return QStringLiteral("Image%1(%2)").arg(ref.name + 1).arg(ref.index);
+    case ControlKind::Shape: return QStringLiteral("Shape1");
+    }
+    return {};
+}
+
+struct Expected {
+    QRect rect;
+    bool visible;
+    bool enabled;
+};
+
+Expected expectedOf(const ControlRef& ref)
+{
+    auto px = [](int l, int t, int w, int h) { return QRect(l / 15, t / 15, w / 15, h / 15); };
+    for (const auto& l : layout::kSlots) {
+        if (layout::image(l.name, l.index) == ref) {
+            return {px(l.left, l.top, l.width, l.height), l.visible, l.enabled};
+        }
+    }
+    for (const auto& l : layout::kImages) {
+        if (layout::image(l.name, l.index) == ref) {
+            return {px(l.left, l.top, l.width, l.height), l.visible, l.enabled};
+        }
+    }
+    for (const auto& l : layout::kLabels) {
+        if (layout::label(l.name, l.index) == ref) {
+            return {px(l.left, l.top, l.width, l.height), l.visible, true};
+        }
+    }
+    for (const auto& l : layout::kButtons) {
+        if (layout::button(l.name) == ref) {
+            return {px(l.left, l.top, l.width, l.height), l.visible, l.enabled};
+        }
+    }
+    const auto& s = layout::kShape;
+    return {px(s.left, s.top, s.width, s.height), true, true};
+}
+
+// Centre of a box slot's rectangle, in window pixels.
+QPoint centreOf(int i)
+{
+    const auto& l = layout::kSlots.at(static_cast<std::size_t>(i));
+    return {(l.left + l.width / 2) / 15, (l.top + l.height / 2) / 15};
+}
+
+// Columns of a label's text that hold ink, drawn alone on a clear canvas.
+std::pair<int, int> inkColumns(QWidget* label)
+{
+    QImage canvas(label->size(), QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    label->render(&canvas, QPoint(), QRegion(), QWidget::DrawChildren);
+    int first = canvas.width();
+    int last = -1;
+    for (int y = 0; y < canvas.height(); ++y) {
+        for (int x = 0; x < canvas.width(); ++x) {
+            if (qAlpha(canvas.pixel(x, y)) > 64) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+        }
+    }
+    return {first, last};
+}
+
+} // namespace
+
+class FormWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FormWindow> w;
+
+    QString caption(const ControlRef& ref) const
+    {
+        return QString::fromStdString(w->form().label(ref).caption);
+    }
+    QString tally(int i) const
+    {
+        return caption(layout::label(LabelName::Label1, static_cast<std::int16_t>(i)));
+    }
+    bool shown(const ControlRef& ref) const { return !w->control(ref)->isHidden(); }
+
+    void drag(QPoint from, QPoint to, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mousePress(w.get(), button, {}, from);
+        QTest::mouseMove(w.get(), (from + to) / 2);
+        QTest::mouseMove(w.get(), to);
+        QTest::mouseRelease(w.get(), button, {}, to);
+    }
+
+  private Q_SLOTS:
+    void init()
+    {
+        w = std::make_unique<FormWindow>();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    }
+    void cleanup() { w.reset(); }
+
+    void windowIsFixedWithTitleIconAndPictures()
+    {
+        QCOMPARE(w->windowTitle(), QStringLiteral("Tarvoline"));
+        QCOMPARE(w->size(), QSize(792, 566));
+        QCOMPARE(w->minimumSize(), QSize(792, 566));
+        QCOMPARE(w->maximumSize(), QSize(792, 566));
+        QVERIFY(!w->windowIcon().isNull());
+        QVERIFY(w->picturesLoaded());
+        QCOMPARE(w->layoutDirection(), Qt::LeftToRight);
+    }
+
+    // Every control of the stacking list at its place, shown and enabled as
+    // designed, and Qt's order of siblings equal to the stacking.
+    void everyControlFromTheLayoutTables()
+    {
+        QList<QWidget*> backToFront;
+        for (QObject* child : w->children()) {
+            if (auto* widget = qobject_cast<QWidget*>(child);
+                widget && widget != w->dragFeedback()) {
+                backToFront.append(widget);
+            }
+        }
+        QCOMPARE(backToFront.size(), qsizetype(layout::kStacking.size()));
+        for (std::size_t i = 0; i < layout::kStacking.size(); ++i) {
+            const ControlRef ref = layout::kStacking[i];
+            const QString name = nameOf(ref);
+            QWidget* widget = w->control(ref);
+            QVERIFY2(widget != nullptr, qPrintable(name));
+            const Expected e = expectedOf(ref);
+            QVERIFY2(widget->geometry() == e.rect, qPrintable(name));
+            QVERIFY2(widget->isHidden() == !e.visible, qPrintable(name));
+            QVERIFY2(widget->isEnabled() == e.enabled, qPrintable(name));
+            QVERIFY2(backToFront.at(backToFront.size() - 1 - static_cast<qsizetype>(i)) == widget,
+                     qPrintable(name + " out of stacking order"));
+        }
+        // The drag feedback lies in front of everything.
+        QCOMPARE(w->children().last(),
+                 static_cast<QObject*>(const_cast<DragFeedback*>(w->dragFeedback())));
+    }
+
+    void labelsCarryTheirFontColoursAndAlignment()
+    {
+        for (const auto& l : layout::kLabels) {
+            QLabel* v = w->labelView(layout::label(l.name, l.index));
+            const QString name = nameOf(layout::label(l.name, l.index));
+            QCOMPARE(v->text(), QString::fromUtf8(l.caption.data(), qsizetype(l.caption.size())));
+            if (!l.visible) {
+                continue;
+            }
+            QVERIFY2(v->font().bold() && v->font().family() == QStringLiteral("Arial"),
+                     qPrintable(name));
+            // Points at 96 dpi; a wider substitute face may step down a little,
+            // but every text fits its label whole.
+            const int nominal = qRound(l.fontPoints * 96 / 72);
+            const int size = v->font().pixelSize();
+            QVERIFY2(size <= nominal && size >= nominal * 4 / 5, qPrintable(name));
+            if (l.name == LabelName::Label6 && l.index == 2) {
+                QCOMPARE(size, 19);
+            }
+            const QFontMetrics metrics(v->font());
+            const QRect needed = metrics.boundingRect(
+                v->rect(), Qt::AlignTop | Qt::AlignRight | Qt::TextWordWrap, v->text());
+            QVERIFY2(needed.height() <= v->height() + metrics.height() / 4 &&
+                         needed.width() <= v->width(),
+                     qPrintable(name));
+            QVERIFY(v->wordWrap());
+            QCOMPARE(v->autoFillBackground(), l.background.has_value());
+            if (l.background) {
+                QCOMPARE(v->palette().color(QPalette::Window), QColor(0x40, 0x40, 0x00));
+            }
+            const QColor text = v->palette().color(QPalette::WindowText);
+            QCOMPARE(text, l.text ? QColor(0xFF, 0xFF, 0x00) : QColor(Qt::black));
+            const Qt::Alignment h = v->alignment() & Qt::AlignHorizontal_Mask;
+            if (l.align == layout::Align::Right) {
+                QCOMPARE(h, Qt::AlignRight | Qt::AlignAbsolute);
+            } else {
+                QCOMPARE(h, Qt::AlignHCenter);
+            }
+        }
+        // Right-aligned Arabic stays at the right edge on screen: the ink of
+        // the short contact line ends at the label's right edge.
+        QWidget* contact = w->labelView(layout::label(LabelName::Label6, 4));
+        const auto [first, last] = inkColumns(contact);
+        QVERIFY2(last >= contact->width() - 4, qPrintable(QString::number(last)));
+        QVERIFY2(first > contact->width() - 1 - last + 10, qPrintable(QString::number(first)));
+    }
+
+    void focusMovesAmongShownEnabledButtons()
+    {
+        QApplication::setActiveWindow(w.get());
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        auto* b1 = w->buttonView(ButtonName::Command1);
+        auto* b3 = w->buttonView(ButtonName::Command3);
+        auto* b5 = w->buttonView(ButtonName::Command5);
+        QCOMPARE(QApplication::focusWidget(), b1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), b3); // Command2 is disabled
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), b5); // never the hidden Command4
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), b1);
+        // The first weighing by keyboard: its button goes grey and the focus
+        // passes to the second weighing button.
+        QTest::keyClick(b1, Qt::Key_Space);
+        QVERIFY(!b1->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), w->buttonView(ButtonName::Command2));
+    }
+
+    // A press reaches the frontmost shown control: a box, even on its
+    // transparent corners, never the tray frame behind it.
+    void pressStartsADragOfTheFrontmostBox_data()
+    {
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<int>("slot"); // -1: no drag
+        QTest::newRow("top-left corner of the top box") << QPoint(681, 41) << 9;
+        QTest::newRow("bottom-right corner of the lowest box") << QPoint(733, 193) << 1;
+        QTest::newRow("where box 6 covers box 5") << QPoint(700, 110) << 6;
+        QTest::newRow("tray frame above the pile") << QPoint(700, 35) << -1;
+        QTest::newRow("scale display") << QPoint(380, 260) << -1;
+    }
+    void pressStartsADragOfTheFrontmostBox()
+    {
+        QFETCH(QPoint, at);
+        QFETCH(int, slot);
+        QTest::mousePress(w.get(), Qt::RightButton, {}, at); // any button
+        QCOMPARE(w->form().dragging(), slot >= 0);
+        QCOMPARE(w->dragFeedback()->isVisible(), slot >= 0);
+        if (slot >= 0) {
+            QCOMPARE(int(w->form().draggedSlot), slot);
+        }
+        QTest::mouseRelease(w.get(), Qt::RightButton, {}, at);
+        QVERIFY(!w->form().dragging());
+    }
+
+    void realDragMovesATrayBoxToTheLeftPan()
+    {
+        const QPoint from = centreOf(9) + QPoint(5, 3);
+        const QPoint to = centreOf(15);
+        QTest::mousePress(w.get(), Qt::LeftButton, {}, from);
+        const QPoint grab = from - w->imageView(slot(9))->pos();
+        QTest::mouseMove(w.get(), QPoint(400, 120));
+        QVERIFY(w->dragFeedback()->isVisible());
+        QCOMPARE(w->dragFeedback()->pos(), QPoint(400, 120) - grab);
+        QCOMPARE(w->dragFeedback()->size(), QSize(55, 27));
+        QVERIFY(shown(slot(9))); // the box stays in place while dragged
+        QTest::mouseMove(w.get(), to);
+        QCOMPARE(w->dragFeedback()->pos(), to - grab);
+        QTest::mouseRelease(w.get(), Qt::LeftButton, {}, to);
+
+        QVERIFY(!w->dragFeedback()->isVisible());
+        QVERIFY(shown(slot(15)));
+        QVERIFY(!shown(slot(9)));
+        QCOMPARE(tally(0), QStringLiteral("1"));
+        QCOMPARE(tally(1), QStringLiteral("0"));
+        QCOMPARE(tally(2), QStringLiteral("8"));
+        // The counters' labels follow their captions but stay hidden.
+        QLabel* trayTally = w->labelView(layout::label(LabelName::Label1, 2));
+        QCOMPARE(trayTally->text(), QStringLiteral("8"));
+        QVERIFY(trayTally->isHidden());
+    }
+
+    // With a box already on the left pan (slot 15), the top tray box is
+    // released at various places.
+    void dropReachesTheFrontmostShownControl_data()
+    {
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<QString>("tray");
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("shown box on the pan") << centreOf(15) << "1"
+                                              << "0"
+                                              << "8" << false;
+        QTest::newRow("empty slot 16 over the pan") << QPoint(259, 195) << "2"
+                                                    << "0"
+                                                    << "7" << false;
+        QTest::newRow("empty right pan over the scale") << centreOf(10) << "1"
+                                                        << "1"
+                                                        << "7" << false;
+        QTest::newRow("answer zone") << QPoint(600, 70) << "1"
+                                     << "0"
+                                     << "7" << true;
+        QTest::newRow("tray frame") << QPoint(660, 100) << "1"
+                                    << "0"
+                                    << "8" << false;
+        QTest::newRow("shown tray box") << centreOf(1) << "1"
+                                        << "0"
+                                        << "8" << false;
+        QTest::newRow("bare window") << QPoint(20, 300) << "1"
+                                     << "0"
+                                     << "8" << false;
+    }
+    void dropReachesTheFrontmostShownControl()
+    {
+        QFETCH(QPoint, at);
+        QFETCH(QString, left);
+        QFETCH(QString, right);
+        QFETCH(QString, tray);
+        QFETCH(bool, answer);
+        drag(centreOf(9), centreOf(15));
+        QVERIFY(shown(slot(15)));
+        drag(centreOf(8), at);
+        QCOMPARE(tally(0), left);
+        QCOMPARE(tally(1), right);
+        QCOMPARE(tally(2), tray);
+        QCOMPARE(shown(slot(0)), answer);
+        QCOMPARE(shown(slot(8)), tray == QStringLiteral("8"));
+    }
+
+    // A throw before any weighing fails; the throw clicks the hidden lock
+    // button by its Value, and the lock runs inside the same drop.
+    void throwBeforeWeighingLocksTheBoardInsideTheDrop()
+    {
+        drag(centreOf(9), QPoint(60, 60));
+        QVERIFY(shown(layout::image(ImageName::Image7, 0)));
+        QVERIFY(shown(slot(20)));
+        QVERIFY(!w->control(slot(20))->isEnabled());
+        QVERIFY(!w->buttonView(ButtonName::Command1)->isEnabled());
+        QVERIFY(!w->buttonView(ButtonName::Command2)->isEnabled());
+        QVERIFY(w->buttonView(ButtonName::Command4)->isHidden());
+        for (int i = 1; i <= 8; ++i) {
+            QVERIFY(!w->control(slot(i))->isEnabled());
+        }
+        // A disabled box takes no press: neither the thrown box nor the tray.
+        for (const QPoint at : {centreOf(20), centreOf(8)}) {
+            QTest::mousePress(w.get(), Qt::LeftButton, {}, at);
+            QVERIFY(!w->form().dragging());
+            QVERIFY(!w->dragFeedback()->isVisible());
+            QTest::mouseRelease(w.get(), Qt::LeftButton, {}, centreOf(15));
+        }
+        QVERIFY(!shown(slot(15)));
+        QCOMPARE(tally(2), QStringLiteral("8"));
+    }
+
+    void dragEndsWithoutDropWhenTheWindowLosesTheMouse()
+    {
+        QTest::mousePress(w.get(), Qt::LeftButton, {}, centreOf(9));
+        QVERIFY(w->form().dragging());
+        QEvent deactivate(QEvent::WindowDeactivate);
+        QApplication::sendEvent(w.get(), &deactivate);
+        QVERIFY(!w->form().dragging());
+        QVERIFY(!w->dragFeedback()->isVisible());
+        QTest::mouseRelease(w.get(), Qt::LeftButton, {}, centreOf(15));
+        QVERIFY(!shown(slot(15)));
+        QVERIFY(shown(slot(9)));
+    }
+
+    void timersFollowTheGameIntervals()
+    {
+        QTimer& t1 = w->timer(GameTimer::Timer1);
+        QTimer& t2 = w->timer(GameTimer::Timer2);
+        QVERIFY(t1.isActive() && t2.isActive());
+        QCOMPARE(t1.interval(), 6000);
+        QCOMPARE(t2.interval(), 6000);
+
+        // A tick of each clock steps its selector.
+        QVERIFY(QMetaObject::invokeMethod(&t1, "timeout"));
+        QCOMPARE(caption(layout::label(LabelName::Label2)), QStringLiteral("1"));
+        w->tick(GameTimer::Timer2);
+        QCOMPARE(caption(layout::label(LabelName::Label3)), QStringLiteral("1"));
+
+        // The first weighing sets Timer1's interval to 0: stopped, not a
+        // 0 ms timer firing without end.
+        QTest::mouseClick(w->buttonView(ButtonName::Command1), Qt::LeftButton);
+        QVERIFY(!w->buttonView(ButtonName::Command1)->isEnabled());
+        QVERIFY(w->buttonView(ButtonName::Command2)->isEnabled());
+        QVERIFY(!t1.isActive());
+        QVERIFY(t2.isActive());
+
+        // New attempt restarts both, the first tick one interval on.
+        QTest::mouseClick(w->buttonView(ButtonName::Command3), Qt::LeftButton);
+        QVERIFY(t1.isActive() && t2.isActive());
+        QCOMPARE(t1.interval(), 5000);
+        QCOMPARE(t2.interval(), 4500);
+        QVERIFY(t1.remainingTime() > 4000);
+        w->form().Timer2.setInterval(0);
+        QVERIFY(!t2.isActive());
+        w->form().Timer2.setInterval(5000);
+        QVERIFY(t2.isActive());
+        QCOMPARE(t2.interval(), 5000);
+    }
+
+    // Image1 and Image2(0) hold two picture objects of the same asset: the
+    // game tells them apart, the screen shows the same pixels.
+    void scaleDisplayShowsThePictureItHolds()
+    {
+        const Form1& f = w->form();
+        QCOMPARE(f.Image1.picture.asset, Asset::ScaleLevel);
+        QCOMPARE(f.Image2[0].picture.asset, Asset::ScaleLevel);
+        QVERIFY(f.Image1.picture.handle != f.Image2[0].picture.handle);
+        ImageView* display = w->imageView(layout::image(ImageName::Image1));
+        ImageView* level = w->imageView(layout::image(ImageName::Image2, 0));
+        QVERIFY(!display->pixmap().isNull());
+        QCOMPARE(display->pixmap().cacheKey(), level->pixmap().cacheKey());
+
+        w->form().setScalePicture(1);
+        w->form().tiltPans();
+        w->sync();
+        ImageView* leftDown = w->imageView(layout::image(ImageName::Image2, 1));
+        QCOMPARE(display->asset(), Asset::ScaleLeftDown);
+        QCOMPARE(display->pixmap().cacheKey(), leftDown->pixmap().cacheKey());
+        QCOMPARE(display->shownPixmap().size(), QSize(271, 86));
+        // The pans follow: left down, right up, by 10 pixels.
+        QCOMPARE(w->control(slot(15))->y(), 210);
+        QCOMPARE(w->control(slot(10))->y(), 190);
+    }
+
+    void exitClosesTheWindow()
+    {
+        QTest::mouseClick(w->buttonView(ButtonName::Command5), Qt::LeftButton);
+        QVERIFY(w->form().ended());
+        QVERIFY(!w->isVisible());
+    }
+};
+
+QTEST_MAIN(FormWindowTest)
+#include "form_window_test.moc"
