@@ -10,8 +10,14 @@ TEST(Tally, RoundsHalvesToEven)
         double in;
         int out;
     };
-    for (const Case c : {Case{0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2}, {2.4, 2},
-                         {2.6, 3}, {3000.0, 3000}}) {
+    for (const Case c : {Case{0.5, 0},
+                         {1.5, 2},
+                         {2.5, 2},
+                         {-0.5, 0},
+                         {-1.5, -2},
+                         {2.4, 2},
+                         {2.6, 3},
+                         {3000.0, 3000}}) {
         EXPECT_EQ(toInt16(c.in), c.out) << c.in;
         EXPECT_EQ(toInt32(c.in), c.out) << c.in;
     }
