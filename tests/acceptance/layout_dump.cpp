@@ -1,0 +1,79 @@
+// Prints the window's design tables as JSON for the acceptance tests, so that
+// they aim the mouse and read the screen from the same places the game uses.
+// A test tool only: the game itself has no such output.
+#include "ui/form.h"
+#include "ui/layout.h"
+
+#include <cstdio>
+#include <string>
+
+using namespace tarvoline;
+using namespace tarvoline::layout;
+
+namespace {
+
+std::string rect(int left, int top, int width, int height)
+{
+    return "[" + std::to_string(left) + ", " + std::to_string(top) + ", " + std::to_string(width) +
+           ", " + std::to_string(height) + "]";
+}
+
+const char* imageName(ImageName n)
+{
+    switch (n) {
+    case ImageName::Image1: return "Image1";
+    case ImageName::Image2: return "Image2";
+    case ImageName::Image3: return "Image3";
+    case ImageName::Image4: return "Image4";
+    case ImageName::Image5: return "Image5";
+    case ImageName::Image6: return "Image6";
+    case ImageName::Image7: return "Image7";
+    case ImageName::Image8: return "Image8";
+    case ImageName::Image9: return "Image9";
+    }
+    return "?";
+}
+
+} // namespace
+
+int main()
+{
+    std::printf("{\n  \"twipsPerPixel\": %d,\n  \"client\": [%d, %d],\n  \"tilt\": %d,\n",
+                kTwipsPerPixel, kClientWidth, kClientHeight, kTiltTwips);
+
+    std::printf("  \"slots\": [");
+    for (std::size_t i = 0; i < kSlots.size(); ++i) {
+        const auto& s = kSlots[i];
+        std::printf("%s\n    %s", i == 0 ? "" : ",",
+                    rect(s.left, s.top, s.width, s.height).c_str());
+    }
+    std::printf("\n  ],\n");
+
+    std::printf("  \"zones\": {\"answer\": [%d, %d], \"tray\": [%d, %d], \"rightPan\": [%d, %d], "
+                "\"leftPan\": [%d, %d], \"trash\": [%d, %d]},\n",
+                kAnswerZone.first, kAnswerZone.last, kTrayZone.first, kTrayZone.last,
+                kRightPanZone.first, kRightPanZone.last, kLeftPanZone.first, kLeftPanZone.last,
+                kTrashZone.first, kTrashZone.last);
+
+    std::printf("  \"images\": {");
+    bool first = true;
+    for (const auto& l : kImages) {
+        std::string name = imageName(l.name);
+        if (l.name == ImageName::Image2 || l.name == ImageName::Image7) {
+            name += "(" + std::to_string(l.index) + ")";
+        }
+        std::printf("%s\n    \"%s\": %s", first ? "" : ",", name.c_str(),
+                    rect(l.left, l.top, l.width, l.height).c_str());
+        first = false;
+    }
+    std::printf("\n  },\n");
+
+    std::printf("  \"buttons\": {");
+    for (std::size_t i = 0; i < kButtons.size(); ++i) {
+        const auto& b = kButtons[i];
+        std::printf("%s\n    \"Command%zu\": %s", i == 0 ? "" : ",", i + 1,
+                    rect(b.left, b.top, b.width, b.height).c_str());
+    }
+    std::printf("\n  }\n}\n");
+    return 0;
+}
