@@ -16,6 +16,9 @@ PACKAGES=(
   xvfb xauth xdotool x11-utils python3 python3-pil
   # memory checks
   valgrind
+  # the desktop entry and metainfo checked, the Debian package built
+  # (dpkg-shlibdeps) and its program's hardening checked (hardening-check)
+  desktop-file-utils appstream dpkg-dev devscripts
 )
 
 missing=()

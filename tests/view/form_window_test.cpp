@@ -3,13 +3,18 @@
 // the timers, the pictures and the nested lock.
 #include "ui/qt/form_window.h"
 
+#include "ui/pictures/pictures.h"
+#include "ui/qt/prepared_pictures.h"
+
 #include <QApplication>
 #include <QFontMetrics>
+#include <QIcon>
 #include <QImage>
 #include <QMetaObject>
 #include <QPainter>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace tarvoline;
@@ -413,6 +418,44 @@ class FormWindowTest : public QObject {
         QCOMPARE(t2.interval(), 5000);
     }
 
+    // The pictures prepared when the game was built are the very pixels the
+    // window would make at run time: each asset loaded as a pixmap and
+    // smoothly stretched to its control, the background's visible part as it
+    // is. A picture stored as drawing nothing is fully transparent.
+    void preparedPicturesAreThoseMadeAtRunTime()
+    {
+        const prepared::Store store;
+        QVERIFY(store.valid());
+        for (const prepared::Picture& p : prepared::pictures()) {
+            const QString name = QStringLiteral("%1 at %2x%3")
+                                     .arg(pictures::resourcePath(p.asset))
+                                     .arg(p.size.width())
+                                     .arg(p.size.height());
+            QPixmap made(pictures::resourcePath(p.asset));
+            QVERIFY2(!made.isNull(), qPrintable(name));
+            if (p.asset == Asset::Icon) {
+                made = QIcon(pictures::resourcePath(p.asset)).pixmap(p.size);
+            } else if (p.asset == Asset::Background) {
+                made = made.copy(QRect(QPoint(0, 0), p.size));
+            } else if (made.size() != p.size) {
+                made = made.scaled(p.size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            }
+            const QImage expected = made.toImage();
+            const std::optional<QImage> stored = store.find(p);
+            QVERIFY2(stored.has_value(), qPrintable(name));
+            if (stored->isNull()) {
+                const QImage alpha = expected.convertToFormat(QImage::Format_Alpha8);
+                for (int y = 0; y < alpha.height(); ++y) {
+                    const uchar* row = alpha.constScanLine(y);
+                    QVERIFY2(std::all_of(row, row + alpha.width(), [](uchar a) { return a == 0; }),
+                             qPrintable(name));
+                }
+            } else {
+                QVERIFY2(stored->convertToFormat(expected.format()) == expected, qPrintable(name));
+            }
+        }
+    }
+
     // Image1 and Image2(0) hold two picture objects of the same asset: the
     // game tells them apart, the screen shows the same pixels.
     void scaleDisplayShowsThePictureItHolds()
@@ -423,15 +466,15 @@ class FormWindowTest : public QObject {
         QVERIFY(f.Image1.picture.handle != f.Image2[0].picture.handle);
         ImageView* display = w->imageView(layout::image(ImageName::Image1));
         ImageView* level = w->imageView(layout::image(ImageName::Image2, 0));
-        QVERIFY(!display->pixmap().isNull());
-        QCOMPARE(display->pixmap().cacheKey(), level->pixmap().cacheKey());
+        QVERIFY(!display->shownPixmap().isNull());
+        QCOMPARE(display->asset(), level->asset());
 
         w->form().setScalePicture(1);
         w->form().tiltPans();
         w->sync();
         ImageView* leftDown = w->imageView(layout::image(ImageName::Image2, 1));
         QCOMPARE(display->asset(), Asset::ScaleLeftDown);
-        QCOMPARE(display->pixmap().cacheKey(), leftDown->pixmap().cacheKey());
+        QCOMPARE(display->asset(), leftDown->asset());
         QCOMPARE(display->shownPixmap().size(), QSize(271, 86));
         // The pans follow: left down, right up, by 10 pixels.
         QCOMPARE(w->control(slot(15))->y(), 210);

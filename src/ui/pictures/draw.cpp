@@ -31,6 +31,22 @@ QImage blank(int width, int height)
     return image;
 }
 
+// A transparent canvas for a picture of width x height pixels of the window's
+// design, drawn with `ratio` device pixels per pixel.
+QImage blank(QSize size, int ratio)
+{
+    return blank(size.width() * ratio, size.height() * ratio);
+}
+
+// Draws in the pixels of the window's design whatever the ratio. At ratio 1
+// the painter is left untouched, so those pictures stay exactly as they were.
+void designUnits(QPainter& painter, int ratio)
+{
+    if (ratio != 1) {
+        painter.scale(ratio, ratio);
+    }
+}
+
 QImage finished(const QImage& image)
 {
     return image.convertToFormat(QImage::Format_ARGB32);
@@ -146,10 +162,10 @@ void drawTextLines(QPainter& painter, const std::vector<TextLine>& lines, double
 
 // ------------------------------------------------------------ background ----
 
-QImage drawBackground()
+QImage drawBackground(int ratio)
 {
-    constexpr int width = 960;
-    constexpr int height = 720;
+    const int width = 960 * ratio;
+    const int height = 720 * ratio;
     QImage image(width, height, QImage::Format_ARGB32);
 
     // Shades from the deep olive of the lower left to the light gold of the fold.
@@ -192,16 +208,21 @@ QImage drawBackground()
     static constexpr std::array<int, 16> bayer{0, 8,  2, 10, 12, 4, 14, 6,
                                                3, 11, 1, 9,  15, 7, 13, 5};
 
+    // The shading is a function of the design's pixel coordinates (lx, ly):
+    // at ratio 2 it is sampled at the centres of the four device pixels of
+    // each design pixel; the dither works on device pixels.
     for (int y = 0; y < height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const double ly = (y + 0.5) / ratio - 0.5;
         for (int x = 0; x < width; ++x) {
-            const double px = x + 0.5 - ax;
-            const double py = y + 0.5 - ay;
+            const double lx = (x + 0.5) / ratio - 0.5;
+            const double px = lx + 0.5 - ax;
+            const double py = ly + 0.5 - ay;
             const double t = px * ux + py * uy;
             const double s = px * uy - py * ux;
 
             // Soft satin ripples, roughly along the fold, bending slowly.
-            const double bend = 26.0 * std::sin(t / 210.0) + 14.0 * std::sin((x - y) / 330.0);
+            const double bend = 26.0 * std::sin(t / 210.0) + 14.0 * std::sin((lx - ly) / 330.0);
             double v = 0.47 + 0.045 * std::sin((s + bend) / 41.0) +
                        0.05 * std::sin((s - 0.6 * bend) / 93.0 + 1.3);
             // Two lesser folds catch the light above and right of the main one.
@@ -236,10 +257,11 @@ QImage drawBackground()
 
 // ------------------------------------------------------------------- box ----
 
-QImage drawBox()
+QImage drawBox(int ratio)
 {
-    QImage image = blank(148, 70);
+    QImage image = blank(QSize(148, 70), ratio);
     QPainter painter(&image);
+    designUnits(painter, ratio);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
 
@@ -336,10 +358,11 @@ void drawBlock(QPainter& painter, const ScaleStyle& style, QPointF tl, QPointF t
              style.outline);
 }
 
-QImage drawScale(const ScalePose& pose)
+QImage drawScale(const ScalePose& pose, int ratio)
 {
-    QImage image = blank(639, 214);
+    QImage image = blank(QSize(639, 214), ratio);
     QPainter painter(&image);
+    designUnits(painter, ratio);
     painter.setRenderHint(QPainter::Antialiasing);
     const ScaleStyle style;
 
@@ -456,10 +479,11 @@ void fillBubble(QPainter& painter, const QPainterPath& shape, QPointF centre, do
     painter.drawPath(shape);
 }
 
-QImage drawFailureBubble()
+QImage drawFailureBubble(int ratio)
 {
-    QImage image = blank(389, 190);
+    QImage image = blank(QSize(389, 190), ratio);
     QPainter painter(&image);
+    designUnits(painter, ratio);
     painter.setRenderHint(QPainter::Antialiasing);
 
     const QPointF centre(230.5, 67.5);
@@ -494,10 +518,11 @@ QImage drawFailureBubble()
     return finished(image);
 }
 
-QImage drawSuccessBubble()
+QImage drawSuccessBubble(int ratio)
 {
-    QImage image = blank(199, 128);
+    QImage image = blank(QSize(199, 128), ratio);
     QPainter painter(&image);
+    designUnits(painter, ratio);
     painter.setRenderHint(QPainter::Antialiasing);
 
     const QColor rim = rgb(0x2973F7);
@@ -540,13 +565,21 @@ QImage drawSuccessBubble()
 
 // ------------------------------------------------------------------ icon ----
 
-// One icon image: a disc with a black rim and a question mark on it. Only
-// whole pixels belong to the disc; the 212 outside it stay transparent.
-QImage drawIconImage(const QColor& disc, const QColor& mark, bool twoColours)
+// One icon image: a disc with a black rim and a question mark on it, designed
+// on 32 x 32 pixels and drawn on size x size. With hard edges (the window
+// icon, whose images carry a one-bit mask) only whole pixels belong to the
+// disc, and at 32 x 32 the 212 outside it stay transparent; with smooth edges
+// (the desktop's icons) the rim's outer and inner circles are anti-aliased.
+QImage drawIconImage(int size, const QColor& disc, const QColor& mark, bool twoColours,
+                     bool smoothEdges)
 {
-    QImage image = blank(32, 32);
+    const double scale = size / 32.0; // device pixels per design pixel
+    QImage image = blank(size, size);
     {
         QPainter painter(&image);
+        if (size != 32) {
+            painter.scale(scale, scale);
+        }
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath inner;
         inner.addEllipse(QPointF(16, 16), 14.2, 14.2);
@@ -566,13 +599,24 @@ QImage drawIconImage(const QColor& disc, const QColor& mark, bool twoColours)
         painter.drawEllipse(QPointF(16.0, 24.6), 2.1, 2.1);
     }
 
-    for (int y = 0; y < 32; ++y) {
+    for (int y = 0; y < size; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < 32; ++x) {
-            const double dx = x + 0.5 - 16.0;
-            const double dy = y + 0.5 - 16.0;
+        for (int x = 0; x < size; ++x) {
+            const double dx = (x + 0.5) / scale - 16.0;
+            const double dy = (y + 0.5) / scale - 16.0;
             const double d2 = dx * dx + dy * dy;
-            if (d2 > 256.0) {
+            if (smoothEdges) {
+                // How much of the pixel lies inside the outer circle, and how
+                // much of that on the rim.
+                const double d = std::sqrt(d2);
+                const double inside = std::clamp((16.0 - d) * scale + 0.5, 0.0, 1.0);
+                const double rim = std::clamp((d - 14.0) * scale + 0.5, 0.0, 1.0);
+                QColor c = QColor::fromRgba(qUnpremultiply(line[x]));
+                c = mix(Qt::black, c, c.alphaF());
+                c = mix(c, Qt::black, rim);
+                const int alpha = static_cast<int>(std::lround(inside * 255.0));
+                line[x] = qPremultiply(qRgba(c.red(), c.green(), c.blue(), alpha));
+            } else if (d2 > 256.0) {
                 line[x] = 0;
             } else if (d2 > 14.0 * 14.0) {
                 line[x] = qRgb(0, 0, 0);
@@ -646,28 +690,67 @@ QString fileName(Asset asset)
     return {};
 }
 
+QString fileName(Asset asset, int ratio)
+{
+    const QString name = fileName(asset);
+    if (ratio == 1 || name.isEmpty()) {
+        return name;
+    }
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return name.left(dot) + QStringLiteral("@%1x").arg(ratio) + name.mid(dot);
+}
+
 QImage draw(Asset asset)
 {
+    return draw(asset, 1);
+}
+
+QImage draw(Asset asset, int ratio)
+{
+    if (ratio < 1) {
+        return {};
+    }
     switch (asset) {
     case Asset::None: return {};
-    case Asset::Background: return drawBackground();
-    case Asset::Icon: return drawIconImages().front();
-    case Asset::Box: return drawBox();
-    case Asset::Zone: return finished(blank(452, 394));
-    case Asset::ScaleLevel: return drawScale(levelPose);
-    case Asset::ScaleLeftDown: return drawScale(leftDownPose);
-    case Asset::ScaleRightDown: return drawScale(rightDownPose);
-    case Asset::FailureBubble: return drawFailureBubble();
-    case Asset::SuccessBubble: return drawSuccessBubble();
+    case Asset::Background: return drawBackground(ratio);
+    case Asset::Icon:
+        return ratio == 1
+                   ? drawIconImages().front()
+                   : finished(drawIconImage(32 * ratio, Qt::white, rgb(0xFF0000), false, false));
+    case Asset::Box: return drawBox(ratio);
+    case Asset::Zone: return finished(blank(pictureSize(Asset::Zone), ratio));
+    case Asset::ScaleLevel: return drawScale(levelPose, ratio);
+    case Asset::ScaleLeftDown: return drawScale(leftDownPose, ratio);
+    case Asset::ScaleRightDown: return drawScale(rightDownPose, ratio);
+    case Asset::FailureBubble: return drawFailureBubble(ratio);
+    case Asset::SuccessBubble: return drawSuccessBubble(ratio);
     }
     return {};
 }
 
 QList<QImage> drawIconImages()
 {
-    return {drawIconImage(Qt::white, rgb(0xFF0000), false),
-            drawIconImage(Qt::white, Qt::black, true),
-            drawIconImage(rgb(0x008000), Qt::white, false)};
+    return {drawIconImage(32, Qt::white, rgb(0xFF0000), false, false),
+            drawIconImage(32, Qt::white, Qt::black, true, false),
+            drawIconImage(32, rgb(0x008000), Qt::white, false, false)};
+}
+
+QImage drawIcon(int size)
+{
+    if (size < 1) {
+        return {};
+    }
+    return finished(drawIconImage(size, Qt::white, rgb(0xFF0000), false, true));
+}
+
+QList<int> desktopIconSizes()
+{
+    return {16, 22, 24, 32, 48, 64, 128, 256};
+}
+
+QList<Asset> doubleDensityAssets()
+{
+    return {Asset::Background, Asset::SuccessBubble};
 }
 
 QByteArray encodeIcon(const QList<QImage>& images)

@@ -23,9 +23,34 @@ QString fileName(Asset asset);
 // image for Asset::None.
 QImage draw(Asset asset);
 
+// The same picture drawn for a screen with `ratio` device pixels to each pixel
+// of the window's design: pictureSize(asset) * ratio pixels, the same shapes
+// and colours with finer edges. draw(asset, 1) is draw(asset). A null image
+// for Asset::None or a ratio below 1.
+QImage draw(Asset asset, int ratio);
+
+// The assets that the window shows larger than half their own size, so that
+// a screen with 2 device pixels per pixel would blow them up: they also ship
+// drawn at ratio 2 ("background@2x.png"). The others have at least twice as
+// many pixels each way as the window shows, and stay sharp at ratio 2.
+QList<Asset> doubleDensityAssets();
+
+// File name of an asset drawn at a ratio: fileName(asset) for 1, otherwise
+// with "@<ratio>x" before the extension.
+QString fileName(Asset asset, int ratio);
+
 // The three 32 x 32 images of the window icon: white disc with a red question
 // mark, white disc with a black one, green disc with a white one.
 QList<QImage> drawIconImages();
+
+// The design of the icon's first image (white disc, red question mark, black
+// rim) drawn on size x size pixels for the desktop's icon theme, the edges of
+// the disc and its rim smoothed. A null image for a size below 1.
+QImage drawIcon(int size);
+
+// The icon sizes a desktop's icon theme asks for: 16, 22, 24, 32, 48, 64,
+// 128 and 256 pixels.
+QList<int> desktopIconSizes();
 
 // An ICO file holding the given 32 x 32 images as 32-bit bitmaps with masks.
 QByteArray encodeIcon(const QList<QImage>& images);

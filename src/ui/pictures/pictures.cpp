@@ -15,6 +15,17 @@ QString resourcePath(Asset asset)
     return name.isEmpty() ? QString() : QStringLiteral(":/pictures/") + name;
 }
 
+QString resourcePath(Asset asset, int ratio)
+{
+    if (ratio == 1) {
+        return resourcePath(asset);
+    }
+    if (ratio != 2 || !doubleDensityAssets().contains(asset)) {
+        return {};
+    }
+    return QStringLiteral(":/pictures/") + fileName(asset, ratio);
+}
+
 void initResources()
 {
     registerPictureResources();

@@ -1,6 +1,7 @@
 #include "ui/qt/form_window.h"
 
 #include "ui/pictures/pictures.h"
+#include "ui/qt/accessible.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -101,12 +102,15 @@ int toPixels(float twips)
 FormWindow::FormWindow(QWidget* parent) : QWidget(parent)
 {
     pictures::initResources();
+    installAccessibility();
     // Positions are never mirrored: the left pan stays on the left.
     setLayoutDirection(Qt::LeftToRight);
     setWindowTitle(
         QString::fromUtf8(layout::kTitle.data(), static_cast<qsizetype>(layout::kTitle.size())));
     // A fixed frame: the window manager offers no resizing.
     setFixedSize(toPixels(layout::kClientWidth), toPixels(layout::kClientHeight));
+    // paintEvent covers the whole client area: Qt need not fill it first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 
     // The platform's default font, with Arabic letters, at a fixed size.
     QFont windowFont = font();
@@ -114,12 +118,17 @@ FormWindow::FormWindow(QWidget* parent) : QWidget(parent)
     windowFont.setPixelSize(kWindowFontPixels);
     setFont(windowFont);
 
-    const QIcon icon(pictures::resourcePath(Asset::Icon));
+    // The icon's image as the icon file gives it, prepared: no image
+    // format plugin is loaded to open the window.
+    const QPixmap* preparedIcon = preparedPixmap(Asset::Icon, prepared::iconSize());
+    const QIcon icon = preparedIcon != nullptr && !preparedIcon->isNull()
+                           ? QIcon(*preparedIcon)
+                           : QIcon(pictures::resourcePath(Asset::Icon));
     if (icon.isNull() || icon.availableSizes().isEmpty()) {
         picturesLoaded_ = false;
     }
     setWindowIcon(icon);
-    background_ = pixmap(Asset::Background);
+    backgroundPixmap();
 
     // Created back to front, so that each control lies in front of every
     // control created before it: Qt's order of siblings is the stacking.
@@ -265,25 +274,92 @@ const QPixmap& FormWindow::pixmap(Asset asset)
     return it->second;
 }
 
+// The picture of an asset drawn for `ratio` device pixels per pixel where the
+// program carries one (background@2x.png), otherwise the one shared pixmap.
+const QPixmap& FormWindow::densePixmap(Asset asset, int ratio)
+{
+    const QString path = ratio >= 2 ? pictures::resourcePath(asset, 2) : QString();
+    if (path.isEmpty()) {
+        return pixmap(asset);
+    }
+    auto it = densePixmaps_.find(asset);
+    if (it == densePixmaps_.end()) {
+        QPixmap loaded(path);
+        if (loaded.isNull()) {
+            picturesLoaded_ = false;
+            return pixmap(asset);
+        }
+        loaded.setDevicePixelRatio(2.0);
+        it = densePixmaps_.emplace(asset, loaded).first;
+    }
+    return it->second;
+}
+
+const QPixmap& FormWindow::backgroundPixmap()
+{
+    if (devicePixelRatioF() == 1.0) {
+        const QPixmap* p = preparedPixmap(Asset::Background, prepared::backgroundSize());
+        if (p != nullptr && !p->isNull()) {
+            return *p;
+        }
+    }
+    return densePixmap(Asset::Background, devicePixelRatioF() > 1.0 ? 2 : 1);
+}
+
+// A picture stretched to a control of `size` pixels, scaled once to the
+// control's size in device pixels from the picture drawn for the nearest
+// density at or above the window's, so that it is never blown up.
 const QPixmap& FormWindow::scaledPixmap(Asset asset, QSize size)
 {
-    const auto key = std::make_tuple(asset, size.width(), size.height());
+    const qreal ratio = devicePixelRatioF();
+    const auto key = std::make_tuple(asset, size.width(), size.height(),
+                                     static_cast<int>(std::lround(ratio * 100.0)));
     auto it = scaled_.find(key);
+    if (it == scaled_.end() && ratio == 1.0) {
+        if (const QPixmap* p = preparedPixmap(asset, size)) {
+            return *p;
+        }
+    }
     if (it == scaled_.end()) {
-        const QPixmap& source = pixmap(asset);
+        const QPixmap& source = densePixmap(asset, ratio > 1.0 ? 2 : 1);
+        const QSize device = (QSizeF(size) * ratio).toSize();
         QPixmap scaled = source;
-        if (!source.isNull() && source.size() != size && !size.isEmpty()) {
-            scaled = source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (!source.isNull() && source.size() != device && !size.isEmpty()) {
+            scaled = source.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
+        if (!scaled.isNull()) {
+            scaled.setDevicePixelRatio(ratio);
         }
         it = scaled_.emplace(key, scaled).first;
     }
     return it->second;
 }
 
+// The picture as prepared when the game was built, at ratio 1, used in place;
+// a null pixmap for a picture that draws nothing. None when not prepared.
+const QPixmap* FormWindow::preparedPixmap(Asset asset, QSize size)
+{
+    const auto key = std::make_tuple(asset, size.width(), size.height(), 100);
+    auto it = scaled_.find(key);
+    if (it == scaled_.end()) {
+        const std::optional<QImage> image = prepared_.find({asset, size});
+        if (!image) {
+            return nullptr;
+        }
+        const QPixmap shown =
+            image->isNull() ? QPixmap() : QPixmap::fromImage(*image, Qt::NoFormatConversion);
+        it = scaled_.emplace(key, shown).first;
+    }
+    return &it->second;
+}
+
 // ---- The game's state on screen -------------------------------------------------
 
 void FormWindow::sync()
 {
+    // The pictures are scaled for the screen's density: again when it changes.
+    const bool newRatio = pictureRatio_ != devicePixelRatioF();
+    pictureRatio_ = devicePixelRatioF();
     for (const ImageEntry& e : images_) {
         const Image& img = form_.image(e.ref);
         ImageView* v = e.view;
@@ -291,9 +367,9 @@ void FormWindow::sync()
         if (v->y() != y) {
             v->move(v->x(), y);
         }
-        if (v->asset() != img.picture.asset) {
+        if (newRatio || v->asset() != img.picture.asset) {
             const Asset a = img.picture.asset;
-            v->setPicture(a, pixmap(a), scaledPixmap(a, v->pictureRect().size()));
+            v->setPicture(a, scaledPixmap(a, v->pictureRect().size()));
         }
         if (v->isEnabled() != img.enabled) {
             v->setEnabled(img.enabled);
@@ -327,6 +403,28 @@ void FormWindow::sync()
         if (e.view->isHidden() == l.visible) {
             e.view->setVisible(l.visible);
         }
+    }
+    nameControls();
+}
+
+// The names a screen reader gives the shown controls; a hidden control has
+// none, so that the hidden counters tell nothing.
+void FormWindow::nameControls()
+{
+    const auto name = [this](QWidget* view, const ControlRef& ref) {
+        const QString wanted = view->isHidden() ? QString() : accessibleNameOf(ref, form_);
+        if (view->accessibleName() != wanted) {
+            view->setAccessibleName(wanted);
+        }
+    };
+    for (const ImageEntry& e : images_) {
+        name(e.view, e.ref);
+    }
+    for (const LabelEntry& e : labels_) {
+        name(e.view, e.ref);
+    }
+    for (const auto& l : layout::kButtons) {
+        name(buttons_[static_cast<std::size_t>(l.name)], layout::button(l.name));
     }
 }
 
@@ -398,15 +496,35 @@ void FormWindow::tick(GameTimer which)
 
 // ---- Painting and the mouse -----------------------------------------------------
 
-void FormWindow::paintEvent(QPaintEvent* /*event*/)
+void FormWindow::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    if (background_.isNull()) {
+    const QPixmap& background = backgroundPixmap();
+    if (background.isNull()) {
         painter.fillRect(rect(), palette().color(QPalette::Window));
         return;
     }
+    const qreal ratio = background.devicePixelRatio();
+    if (ratio == devicePixelRatioF()) {
+        // One rectangle of the area to paint at a time: each is a plain copy
+        // of the picture's pixels, done at once on this thread (the whole
+        // area, cut around the opaque controls, would be blended line by
+        // line on helper threads that then linger). The part of the picture
+        // is counted in its own pixels.
+        for (const QRect& r : event->region()) {
+            painter.setClipRect(r);
+            painter.drawPixmap(QPointF(r.topLeft()), background,
+                               QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
+        }
+        return;
+    }
     // Unscaled from the top-left corner; the rest of the picture is unseen.
-    painter.drawPixmap(0, 0, background_);
+    // At ratio 2 the picture drawn for it falls one to one on the device
+    // pixels; between densities it is reduced, smoothly.
+    if (background.devicePixelRatio() != devicePixelRatioF()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    }
+    painter.drawPixmap(0, 0, background);
 }
 
 void FormWindow::mousePressEvent(QMouseEvent* event)
@@ -474,7 +592,17 @@ bool FormWindow::event(QEvent* event)
         break;
     default: break;
     }
-    return QWidget::event(event);
+    const bool handled = QWidget::event(event);
+    // On a screen of another density the pictures are scaled anew.
+    if (event->type() == QEvent::ScreenChangeInternal
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+        || event->type() == QEvent::DevicePixelRatioChange
+#endif
+    ) {
+        sync();
+        update();
+    }
+    return handled;
 }
 
 void FormWindow::endGame()

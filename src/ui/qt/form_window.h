@@ -4,6 +4,7 @@
 
 #include "ui/form.h"
 #include "ui/layout.h"
+#include "ui/qt/prepared_pictures.h"
 #include "ui/qt/widgets.h"
 
 #include <QLabel>
@@ -67,6 +68,11 @@ class FormWindow : public QWidget {
     // The one shared pixmap of an asset.
     const QPixmap& pixmap(Asset asset);
 
+    // The pixmap the window draws as its background: the background picture
+    // drawn for the window's device pixel ratio (its @2x variant from ratio
+    // 2 on), never blown up.
+    const QPixmap& backgroundPixmap();
+
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -82,15 +88,24 @@ class FormWindow : public QWidget {
     void buildButton(const layout::ButtonLayout& l);
     void buildShape();
     void bindTimer(Timer& timer, QTimer& clock, GameTimer which);
+    const QPixmap& densePixmap(Asset asset, int ratio);
     const QPixmap& scaledPixmap(Asset asset, QSize size);
+    const QPixmap* preparedPixmap(Asset asset, QSize size);
+    void nameControls();
     void cancelDrag();
     void endGame();
 
     Form1 form_;
-    QPixmap background_;
     bool picturesLoaded_ = true;
+    // The pictures as shown at ratio 1, prepared when the game was built.
+    prepared::Store prepared_;
     std::map<Asset, QPixmap> pixmaps_;
-    std::map<std::tuple<Asset, int, int>, QPixmap> scaled_;
+    // Pictures drawn for 2 device pixels per pixel, and every picture scaled
+    // to a control's size in device pixels at a ratio (in hundredths).
+    std::map<Asset, QPixmap> densePixmaps_;
+    std::map<std::tuple<Asset, int, int, int>, QPixmap> scaled_;
+    // The device pixel ratio the image controls' pictures are scaled for.
+    qreal pictureRatio_ = 0.0;
 
     struct ImageEntry {
         layout::ControlRef ref;

@@ -66,6 +66,7 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     qInstallMessageHandler(runningMessages);
+    QGuiApplication::setDesktopFileName(QStringLiteral(TARVOLINE_APP_ID));
 
     tarvoline::view::FormWindow window;
     if (!window.picturesLoaded()) {

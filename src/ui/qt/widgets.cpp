@@ -29,10 +29,9 @@ QRect ImageView::pictureRect() const
     return border_ ? rect().adjusted(1, 1, -1, -1) : rect();
 }
 
-void ImageView::setPicture(Asset asset, const QPixmap& source, const QPixmap& shown)
+void ImageView::setPicture(Asset asset, const QPixmap& shown)
 {
     asset_ = asset;
-    source_ = source;
     shown_ = shown;
     update();
 }
@@ -42,7 +41,8 @@ void ImageView::paintEvent(QPaintEvent* /*event*/)
     QPainter painter(this);
     if (!shown_.isNull()) {
         const QRect area = pictureRect();
-        if (shown_.size() == area.size()) {
+        // The picture is scaled beforehand for the screen's density.
+        if (shown_.deviceIndependentSize() == QSizeF(area.size())) {
             painter.drawPixmap(area.topLeft(), shown_);
         } else {
             painter.setRenderHint(QPainter::SmoothPixmapTransform);

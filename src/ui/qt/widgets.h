@@ -19,11 +19,10 @@ class ImageView : public QWidget {
   public:
     ImageView(bool border, QWidget* parent);
 
-    // source: the asset's one shared pixmap; shown: the same picture already
-    // scaled to this control's picture area.
-    void setPicture(Asset asset, const QPixmap& source, const QPixmap& shown);
+    // shown: the asset's picture already scaled to this control's picture
+    // area; null when the picture draws nothing (fully transparent).
+    void setPicture(Asset asset, const QPixmap& shown);
     Asset asset() const { return asset_; }
-    const QPixmap& pixmap() const { return source_; }
     const QPixmap& shownPixmap() const { return shown_; }
     bool hasBorder() const { return border_; }
     // The part of the control the picture is stretched into.
@@ -35,7 +34,6 @@ class ImageView : public QWidget {
   private:
     bool border_;
     Asset asset_ = Asset::None;
-    QPixmap source_;
     QPixmap shown_;
 };
 

@@ -1,0 +1,171 @@
+#include "ui/qt/accessible.h"
+
+#include "ui/qt/form_window.h"
+#include "ui/qt/widgets.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QLabel>
+
+#include <string_view>
+
+namespace tarvoline::view {
+
+using layout::ControlKind;
+using layout::ControlRef;
+using layout::ImageName;
+
+namespace {
+
+QString arabic(std::string_view text)
+{
+    // Captions keep the double spaces of the design; a name reads better
+    // without them.
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).simplified();
+}
+
+// The five places a box can be, by slot index.
+QString placeOfSlot(int slot)
+{
+    if (slot == layout::kAnswerZone.first) {
+        return QStringLiteral("مكان العلبة الناقصة");
+    }
+    if (slot >= layout::kTrayZone.first && slot <= layout::kTrayZone.last) {
+        return QStringLiteral("صينية العلب");
+    }
+    if (slot >= layout::kRightPanZone.first && slot <= layout::kRightPanZone.last) {
+        return QStringLiteral("الكفة اليمنى");
+    }
+    if (slot >= layout::kLeftPanZone.first && slot <= layout::kLeftPanZone.last) {
+        return QStringLiteral("الكفة اليسرى");
+    }
+    return QStringLiteral("المهملات");
+}
+
+QString scaleName(Asset shown)
+{
+    switch (shown) {
+    case Asset::ScaleLeftDown: return QStringLiteral("الميزان مائل: الكفة اليسرى أثقل");
+    case Asset::ScaleRightDown: return QStringLiteral("الميزان مائل: الكفة اليمنى أثقل");
+    default: return QStringLiteral("الميزان متوازن");
+    }
+}
+
+QString imageName(const ControlRef& ref, const Form1& form)
+{
+    switch (static_cast<ImageName>(ref.name)) {
+    case ImageName::Image1:
+    case ImageName::Image2: return scaleName(form.image(ref).picture.asset);
+    case ImageName::Image3: return QStringLiteral("علبة في ") + placeOfSlot(ref.index);
+    case ImageName::Image4: return placeOfSlot(layout::kLeftPanZone.first);
+    case ImageName::Image5: return placeOfSlot(layout::kRightPanZone.first);
+    case ImageName::Image6: return placeOfSlot(layout::kTrayZone.first);
+    case ImageName::Image7:
+        return ref.index == 0
+                   ? QStringLiteral("لقد وضعت العلبة المطلوبة في المهملات، حاول مرة أخرى")
+                   : QStringLiteral("أحسنت، ممتاز");
+    case ImageName::Image8: return placeOfSlot(layout::kTrashZone.first);
+    case ImageName::Image9: return placeOfSlot(layout::kAnswerZone.first);
+    }
+    return {};
+}
+
+// A control of the game's window: its name while it is shown, nothing at all
+// while it is hidden.
+class ControlAccessible : public QAccessibleWidget {
+  public:
+    ControlAccessible(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (widget()->isHidden()) {
+            return {};
+        }
+        return t == QAccessible::Name ? widget()->accessibleName() : QAccessibleWidget::text(t);
+    }
+};
+
+// The window lists, as its children, only the controls a player sees and that
+// have a name: the hidden controls, the decorative circle and the see-through
+// copy of a dragged box stay out of reach.
+class WindowAccessible : public QAccessibleWidget {
+  public:
+    explicit WindowAccessible(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
+
+    int childCount() const override { return static_cast<int>(exposed().size()); }
+
+    QAccessibleInterface* child(int index) const override
+    {
+        const QList<QWidget*> children = exposed();
+        if (index < 0 || index >= children.size()) {
+            return nullptr;
+        }
+        return QAccessible::queryAccessibleInterface(children.at(index));
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        if (child == nullptr) {
+            return -1;
+        }
+        return static_cast<int>(exposed().indexOf(qobject_cast<QWidget*>(child->object())));
+    }
+
+  private:
+    QList<QWidget*> exposed() const
+    {
+        QList<QWidget*> shown;
+        for (QObject* object : widget()->children()) {
+            auto* w = qobject_cast<QWidget*>(object);
+            if (w != nullptr && !w->isWindow() && !w->isHidden() &&
+                !w->accessibleName().isEmpty()) {
+                shown.append(w);
+            }
+        }
+        return shown;
+    }
+};
+
+QAccessibleInterface* controlInterface(const QString& className, QObject* object)
+{
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (widget == nullptr) {
+        return nullptr;
+    }
+    if (className == QLatin1String(FormWindow::staticMetaObject.className())) {
+        return new WindowAccessible(widget);
+    }
+    if (qobject_cast<FormWindow*>(widget->parentWidget()) == nullptr) {
+        return nullptr;
+    }
+    if (className == QLatin1String("QLabel")) {
+        return new ControlAccessible(widget, QAccessible::StaticText);
+    }
+    if (const auto* image = dynamic_cast<ImageView*>(widget)) {
+        // The framed areas and the pans are where boxes are dropped; the rest
+        // are pictures.
+        return new ControlAccessible(widget, image->asset() == Asset::Zone ? QAccessible::Grouping
+                                                                           : QAccessible::Graphic);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QString accessibleNameOf(const ControlRef& ref, const Form1& form)
+{
+    switch (ref.kind) {
+    case ControlKind::Button: return arabic(form.button(ref).caption);
+    case ControlKind::Label: return arabic(form.label(ref).caption);
+    case ControlKind::Image: return imageName(ref, form);
+    case ControlKind::Shape: return {};
+    }
+    return {};
+}
+
+void installAccessibility()
+{
+    QAccessible::installFactory(&controlInterface);
+}
+
+} // namespace tarvoline::view

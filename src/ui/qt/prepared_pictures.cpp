@@ -1,0 +1,216 @@
+#include "ui/qt/prepared_pictures.h"
+
+#include "ui/pictures/pictures.h"
+
+#include <QIcon>
+#include <QPixmap>
+#include <QResource>
+
+#include <algorithm>
+#include <cstring>
+
+namespace tarvoline::view::prepared {
+
+namespace {
+
+constexpr char kResource[] = ":/prepared/pictures.bin";
+constexpr char kMagic[4] = {'T', 'V', 'P', '1'};
+constexpr std::size_t kAlign = 16;
+// No pixels stored: the picture is fully transparent.
+constexpr quint32 kEmpty = 0;
+
+struct Header {
+    char magic[4];
+    quint32 count;
+};
+
+struct Entry {
+    quint32 asset;
+    quint32 width;
+    quint32 height;
+    quint32 format;
+    quint32 offset;
+};
+
+int pixels(int twips)
+{
+    return twips / layout::kTwipsPerPixel;
+}
+
+bool fullyTransparent(const QImage& image)
+{
+    if (image.format() != QImage::Format_ARGB32_Premultiplied) {
+        return false;
+    }
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const quint32*>(image.constScanLine(y));
+        if (std::any_of(row, row + image.width(), [](quint32 p) { return p != 0; })) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+QSize pictureSize(const layout::ImageLayout& l)
+{
+    const int border = l.border ? 2 : 0;
+    return {pixels(l.width) - border, pixels(l.height) - border};
+}
+
+QSize backgroundSize()
+{
+    return {pixels(layout::kClientWidth), pixels(layout::kClientHeight)};
+}
+
+QSize iconSize()
+{
+    return {32, 32};
+}
+
+std::vector<Picture> pictures()
+{
+    std::vector<Picture> out{{Asset::Background, backgroundSize()}, {Asset::Icon, iconSize()}};
+    auto add = [&out](Asset asset, QSize size) {
+        const Picture p{asset, size};
+        if (asset != Asset::None && std::find(out.begin(), out.end(), p) == out.end()) {
+            out.push_back(p);
+        }
+    };
+    for (const auto& l : layout::kSlots) {
+        add(l.picture, pictureSize(l));
+    }
+    for (const auto& l : layout::kImages) {
+        add(l.picture, pictureSize(l));
+        if (l.name == layout::ImageName::Image1) {
+            for (const Asset a : {Asset::ScaleLevel, Asset::ScaleLeftDown, Asset::ScaleRightDown}) {
+                add(a, pictureSize(l));
+            }
+        }
+    }
+    return out;
+}
+
+QImage make(const Picture& picture)
+{
+    if (picture.asset == Asset::Icon) {
+        // Of the file's images of one size, QIcon keeps the one of most colours.
+        const QIcon icon(pictures::resourcePath(picture.asset));
+        return icon.availableSizes().contains(picture.size) ? icon.pixmap(picture.size).toImage()
+                                                            : QImage();
+    }
+    const QImage source(pictures::resourcePath(picture.asset));
+    if (source.isNull()) {
+        return {};
+    }
+    if (picture.asset == Asset::Background) {
+        // Drawn unscaled from the top-left corner; the rest is never seen.
+        return source.copy(QRect(QPoint(0, 0), picture.size)).convertToFormat(QImage::Format_RGB32);
+    }
+    // As a pixmap holds it, then stretched as the window stretches it.
+    QImage image = source.convertToFormat(
+        source.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    if (image.size() != picture.size && !picture.size.isEmpty()) {
+        image = image.scaled(picture.size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    return image;
+}
+
+QByteArray encode(const std::vector<std::pair<Picture, QImage>>& images)
+{
+    auto aligned = [](std::size_t n) { return (n + kAlign - 1) / kAlign * kAlign; };
+    std::vector<Entry> entries;
+    std::size_t offset = aligned(sizeof(Header) + images.size() * sizeof(Entry));
+    for (const auto& [picture, image] : images) {
+        Entry e{static_cast<quint32>(picture.asset), static_cast<quint32>(image.width()),
+                static_cast<quint32>(image.height()), static_cast<quint32>(image.format()),
+                static_cast<quint32>(offset)};
+        if (fullyTransparent(image)) {
+            e.format = kEmpty;
+        } else {
+            offset = aligned(offset + static_cast<std::size_t>(image.sizeInBytes()));
+        }
+        entries.push_back(e);
+    }
+
+    QByteArray out(static_cast<qsizetype>(offset), '\0');
+    Header header{};
+    std::memcpy(header.magic, kMagic, sizeof kMagic);
+    header.count = static_cast<quint32>(images.size());
+    std::memcpy(out.data(), &header, sizeof header);
+    std::memcpy(out.data() + sizeof header, entries.data(), entries.size() * sizeof(Entry));
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        if (entries[i].format != kEmpty) {
+            const QImage& image = images[i].second;
+            std::memcpy(out.data() + entries[i].offset, image.constBits(),
+                        static_cast<std::size_t>(image.sizeInBytes()));
+        }
+    }
+    return out;
+}
+
+Store::Store()
+{
+    pictures::initResources();
+    const QResource resource(QString::fromLatin1(kResource));
+    if (!resource.isValid()) {
+        return;
+    }
+    const uchar* data = resource.data();
+    qsizetype size = resource.size();
+    if (resource.compressionAlgorithm() != QResource::NoCompression) {
+        uncompressed_ = resource.uncompressedData();
+        data = reinterpret_cast<const uchar*>(uncompressed_.constData());
+        size = uncompressed_.size();
+    }
+    Header header{};
+    if (data == nullptr || size < static_cast<qsizetype>(sizeof header)) {
+        return;
+    }
+    std::memcpy(&header, data, sizeof header);
+    if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 ||
+        sizeof header + std::size_t{header.count} * sizeof(Entry) >
+            static_cast<std::size_t>(size)) {
+        return;
+    }
+    data_ = data;
+    size_ = size;
+}
+
+std::optional<QImage> Store::find(const Picture& picture) const
+{
+    if (!valid()) {
+        return std::nullopt;
+    }
+    Header header{};
+    std::memcpy(&header, data_, sizeof header);
+    for (quint32 i = 0; i < header.count; ++i) {
+        Entry e{};
+        std::memcpy(&e, data_ + sizeof header + i * sizeof(Entry), sizeof e);
+        if (e.asset != static_cast<quint32>(picture.asset) ||
+            QSize(static_cast<int>(e.width), static_cast<int>(e.height)) != picture.size) {
+            continue;
+        }
+        if (e.format == kEmpty) {
+            return QImage();
+        }
+        const auto format = static_cast<QImage::Format>(e.format);
+        const qsizetype rowBytes = qsizetype(e.width) * 4;
+        if (qsizetype(e.offset) + rowBytes * qsizetype(e.height) > size_) {
+            return std::nullopt;
+        }
+        const uchar* pixels = data_ + e.offset;
+        QImage image(pixels, static_cast<int>(e.width), static_cast<int>(e.height), rowBytes,
+                     format);
+        // A QImage over outside memory needs rows aligned to 32 bits, and
+        // only the program's own resource data lives as long as the program.
+        if (reinterpret_cast<quintptr>(pixels) % 4 != 0 || !uncompressed_.isNull()) {
+            image = image.copy();
+        }
+        return image;
+    }
+    return std::nullopt;
+}
+
+} // namespace tarvoline::view::prepared
