@@ -3,7 +3,7 @@
 # The game's name on the desktop: the file names of its desktop entry, its
 # AppStream metainfo and its icons, and the name the program gives itself so
 # that the desktop ties its window to the entry.
-set(TARVOLINE_APP_ID "io.github.tarvoline.Tarvoline")
+set(TARVOLINE_APP_ID "org.example.Tarvoline")
 
 # A hardened program, as Debian builds its own: position-independent, stack
 # protector, fortified libc calls (they need optimisation, so not in Debug
