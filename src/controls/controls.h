@@ -113,7 +113,7 @@ struct Shape {
 // the first tick one interval after the set. Whoever drives the ticks (the
 // view's clock, or a test) listens through onIntervalChanged.
 class Timer {
-public:
+  public:
     int interval() const { return interval_; }
     void setInterval(int milliseconds)
     {
@@ -126,7 +126,7 @@ public:
 
     std::function<void(int)> onIntervalChanged;
 
-private:
+  private:
     int interval_ = 0;
 };
 

@@ -41,8 +41,14 @@ template <typename Int> Int roundHalfEven(double value)
 }
 } // namespace
 
-std::int16_t toInt16(double value) { return roundHalfEven<std::int16_t>(value); }
-std::int32_t toInt32(double value) { return roundHalfEven<std::int32_t>(value); }
+std::int16_t toInt16(double value)
+{
+    return roundHalfEven<std::int16_t>(value);
+}
+std::int32_t toInt32(double value)
+{
+    return roundHalfEven<std::int32_t>(value);
+}
 
 std::string toText(double value)
 {
@@ -51,6 +57,9 @@ std::string toText(double value)
     return std::string(buffer, result.ptr);
 }
 
-void incrementTally(std::string& caption) { caption = toText(toNumber(caption) + 1.0); }
+void incrementTally(std::string& caption)
+{
+    caption = toText(toNumber(caption) + 1.0);
+}
 
 } // namespace tarvoline

@@ -3,7 +3,10 @@
 
 namespace tarvoline {
 
-void Form1::setScalePicture(int k) { Image1.picture = Image2.at(static_cast<std::size_t>(k)).picture; }
+void Form1::setScalePicture(int k)
+{
+    Image1.picture = Image2.at(static_cast<std::size_t>(k)).picture;
+}
 
 ScalePicture Form1::currentScalePicture() const
 {

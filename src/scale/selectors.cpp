@@ -12,8 +12,14 @@ void advance(std::string& caption, std::int32_t modulus)
 }
 } // namespace
 
-void Form1::Timer1_Timer() { advance(firstSelector().caption, 4); }
+void Form1::Timer1_Timer()
+{
+    advance(firstSelector().caption, 4);
+}
 
-void Form1::Timer2_Timer() { advance(secondSelector().caption, 3); }
+void Form1::Timer2_Timer()
+{
+    advance(secondSelector().caption, 3);
+}
 
 } // namespace tarvoline

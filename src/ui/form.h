@@ -29,7 +29,7 @@ inline constexpr std::int16_t kTrashFirst = 20, kTrashLast = 28;
 inline constexpr int kTiltTwips = 150;
 
 class Form1 {
-public:
+  public:
     // Builds every control from the layout tables and starts both timers,
     // then runs Form_Load, as the window does before it is first shown.
     Form1();
@@ -38,18 +38,18 @@ public:
     Form1& operator=(const Form1&) = delete;
 
     // ---- Controls --------------------------------------------------------
-    Image Image1;                  // scale display
-    std::array<Image, 3> Image2;   // scale picture sources: level, left-down, right-down
-    std::array<Image, 29> Image3;  // box slots
-    Image Image4, Image5;          // pan drop zones (left, right)
-    Image Image6;                  // tray frame
-    std::array<Image, 2> Image7;   // failure bubble, success bubble
-    Image Image8, Image9;          // trash and answer-slot drop zones
-    std::array<Label, 4> Label1;   // left-pan, right-pan, tray tallies; answer flag
-    Label Label2, Label3;          // first and second selector
-    Label Label4;                  // score
-    Label Label5;                  // instructions
-    std::array<Label, 6> Label6;   // captions and credits
+    Image Image1;                 // scale display
+    std::array<Image, 3> Image2;  // scale picture sources: level, left-down, right-down
+    std::array<Image, 29> Image3; // box slots
+    Image Image4, Image5;         // pan drop zones (left, right)
+    Image Image6;                 // tray frame
+    std::array<Image, 2> Image7;  // failure bubble, success bubble
+    Image Image8, Image9;         // trash and answer-slot drop zones
+    std::array<Label, 4> Label1;  // left-pan, right-pan, tray tallies; answer flag
+    Label Label2, Label3;         // first and second selector
+    Label Label4;                 // score
+    Label Label5;                 // instructions
+    std::array<Label, 6> Label6;  // captions and credits
     Button Command1, Command2, Command3, Command4, Command5;
     Shape Shape1;
     Timer Timer1, Timer2;
@@ -137,7 +137,7 @@ public:
     Image& failureBubble() { return Image7[0]; }
     Image& successBubble() { return Image7[1]; }
 
-private:
+  private:
     void build();
     std::uint32_t nextPictureHandle_ = 1;
     bool dragging_ = false;

@@ -56,7 +56,10 @@ constexpr ControlRef image(ImageName n, std::int16_t i = 0)
 {
     return {ControlKind::Image, static_cast<std::uint8_t>(n), i};
 }
-constexpr ControlRef shape() { return {ControlKind::Shape, 0, 0}; }
+constexpr ControlRef shape()
+{
+    return {ControlKind::Shape, 0, 0};
+}
 
 // ---- The window -------------------------------------------------------------
 
@@ -131,17 +134,83 @@ inline constexpr std::array<LabelLayout, 14> kLabels{{
     // Shown texts.
     {LabelName::Label5, 0, 600, 6120, 10695, 1215, true, 15.75, kYellow, kOlive, Align::Right, 10,
      kInstructions},
-    {LabelName::Label6, 0, 7800, 1320, 2055, 375, true, 11.25, {}, {}, Align::Center, 11,
+    {LabelName::Label6,
+     0,
+     7800,
+     1320,
+     2055,
+     375,
+     true,
+     11.25,
+     {},
+     {},
+     Align::Center,
+     11,
      "العلبة التي تظنها ناقصة"},
-    {LabelName::Label6, 1, 9720, 3360, 1695, 375, true, 11.25, {}, {}, Align::Center, 12,
+    {LabelName::Label6,
+     1,
+     9720,
+     3360,
+     1695,
+     375,
+     true,
+     11.25,
+     {},
+     {},
+     Align::Center,
+     12,
      "اسحب  العلب من هنا "},
-    {LabelName::Label6, 2, 600, 3360, 1695, 375, true, 14.25, {}, {}, Align::Center, 13,
+    {LabelName::Label6,
+     2,
+     600,
+     3360,
+     1695,
+     375,
+     true,
+     14.25,
+     {},
+     {},
+     Align::Center,
+     13,
      "المهملات"},
-    {LabelName::Label6, 3, 7080, 7440, 3015, 735, true, 14.25, {}, {}, Align::Right, 15,
+    {LabelName::Label6,
+     3,
+     7080,
+     7440,
+     3015,
+     735,
+     true,
+     14.25,
+     {},
+     {},
+     Align::Right,
+     15,
      "لعبة الميزان والعلب التسع"},
-    {LabelName::Label6, 4, 1440, 7320, 3495, 495, true, 14.25, kYellow, {}, Align::Right, 16,
+    {LabelName::Label6,
+     4,
+     1440,
+     7320,
+     3495,
+     495,
+     true,
+     14.25,
+     kYellow,
+     {},
+     Align::Right,
+     16,
      "وزنتان فقط تكفيان"},
-    {LabelName::Label6, 5, 1320, 7800, 3495, 495, true, 14.25, kYellow, {}, Align::Right, 17,
+    {LabelName::Label6,
+     5,
+     1320,
+     7800,
+     3495,
+     495,
+     true,
+     14.25,
+     kYellow,
+     {},
+     Align::Right,
+     17,
      "فكّر قبل أن ترمي"},
 }};
 
@@ -175,8 +244,8 @@ inline constexpr Zone kRightPanZone{10, 14, 6480, {3000, 2880, 2760, 2640, 2520}
 inline constexpr Zone kLeftPanZone{15, 19, 3480, {3000, 2880, 2760, 2640, 2520}, false, true};
 inline constexpr Zone kTrashZone{
     20, 28, 960, {2760, 2520, 2280, 2040, 1800, 1560, 1320, 1080, 840}, false, false};
-inline constexpr std::array<Zone, 5> kSlotZones{
-    kAnswerZone, kTrayZone, kRightPanZone, kLeftPanZone, kTrashZone};
+inline constexpr std::array<Zone, 5> kSlotZones{kAnswerZone, kTrayZone, kRightPanZone, kLeftPanZone,
+                                                kTrashZone};
 
 inline constexpr int kSlotCount = 29;
 
@@ -186,16 +255,12 @@ constexpr std::array<ImageLayout, kSlotCount> makeSlots()
     std::array<ImageLayout, kSlotCount> slots{};
     for (const Zone& zone : kSlotZones) {
         for (int i = zone.first; i <= zone.last; ++i) {
-            slots[static_cast<std::size_t>(i)] = {ImageName::Image3,
-                                                  static_cast<std::int16_t>(i),
-                                                  zone.left,
-                                                  zone.tops[static_cast<std::size_t>(i - zone.first)],
-                                                  kSlotWidth,
-                                                  kSlotHeight,
-                                                  zone.visible,
-                                                  zone.enabled,
-                                                  Asset::Box,
-                                                  false};
+            slots[static_cast<std::size_t>(i)] = {
+                ImageName::Image3, static_cast<std::int16_t>(i),
+                zone.left,         zone.tops[static_cast<std::size_t>(i - zone.first)],
+                kSlotWidth,        kSlotHeight,
+                zone.visible,      zone.enabled,
+                Asset::Box,        false};
         }
     }
     return slots;
@@ -281,7 +346,7 @@ constexpr std::array<ControlRef, 60> makeStacking()
 inline constexpr std::array<ControlRef, 60> kStacking = makeStacking();
 
 // Keyboard focus moves among the shown, enabled buttons in this order.
-inline constexpr std::array<ButtonName, 4> kFocusOrder{
-    ButtonName::Command1, ButtonName::Command2, ButtonName::Command3, ButtonName::Command5};
+inline constexpr std::array<ButtonName, 4> kFocusOrder{ButtonName::Command1, ButtonName::Command2,
+                                                       ButtonName::Command3, ButtonName::Command5};
 
 } // namespace tarvoline::layout
