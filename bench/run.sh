@@ -26,27 +26,9 @@ for arg in "$@"; do
 done
 
 # ---- What the benchmarks need ---------------------------------------------------
-bash scripts/deps.sh
-PACKAGES=(
-  # an X server of our own, and the probe's X library
-  xvfb xauth libxcb1-dev libxcb-damage0-dev pkg-config
-  # the system calls of the idle game (--strace)
-  strace
-)
-missing=()
-for p in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
-done
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  SUDO=""
-  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-  export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+# the game's own packages, plus an X server of our own, the probe's X
+# library and strace for the idle game's system calls (--strace)
+bash scripts/deps.sh xvfb xauth libxcb1-dev libxcb-damage0-dev pkg-config strace
 
 # ---- Release build ----------------------------------------------------------------
 if [ "$BUILD" = build/release ]; then

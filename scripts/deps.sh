@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Tarvoline needs to build, run and be tested.
 # Only what is missing is installed; run as root (or with sudo available).
+# Further package names given as arguments are installed as well.
 set -euo pipefail
 
 PACKAGES=(
@@ -19,6 +20,8 @@ PACKAGES=(
   # the desktop entry and metainfo checked, the Debian package built
   # (dpkg-shlibdeps) and its program's hardening checked (hardening-check)
   desktop-file-utils appstream dpkg-dev devscripts
+  # whatever the caller asks for besides (the benchmark's tools)
+  "$@"
 )
 
 missing=()
