@@ -32,6 +32,19 @@ struct Picture {
     friend bool operator==(const Picture&, const Picture&) = default;
 };
 
+// A fixed rectangle of the window, in twips from the client area's corner.
+struct Frame {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+
+    bool contains(int x, int y) const
+    {
+        return x >= left && x < left + width && y >= top && y < top + height;
+    }
+};
+
 struct Image {
     int left = 0;
     float top = 0.0F; // twips, may be changed at run time (the pan tilt)
@@ -49,25 +62,12 @@ struct Image {
     }
 };
 
-struct Label {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
+struct Label : Frame {
     bool visible = true;
     std::string caption; // readable and writable while hidden
-
-    bool contains(int x, int y) const
-    {
-        return x >= left && x < left + width && y >= top && y < top + height;
-    }
 };
 
-struct Button {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
+struct Button : Frame {
     bool visible = true;
     bool enabled = true;
     std::string caption;
@@ -89,24 +89,10 @@ struct Button {
             onClick();
         }
     }
-
-    bool contains(int x, int y) const
-    {
-        return x >= left && x < left + width && y >= top && y < top + height;
-    }
 };
 
-struct Shape {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
+struct Shape : Frame {
     bool visible = true;
-
-    bool contains(int x, int y) const
-    {
-        return x >= left && x < left + width && y >= top && y < top + height;
-    }
 };
 
 // A periodic timer. Interval 0 means stopped; any other value (re)starts it,
