@@ -102,6 +102,7 @@ echo
 echo "== Idle: $IDLE_S s with no input, one program after the other"
 probe --idle-s "$IDLE_S" -- "$GAME" >"$WORK/idle-game"
 probe --idle-s "$IDLE_S" -- "$MINIMAL" >"$WORK/idle-minimal"
+# An upper bound: each timer ticks at most once per started 6 s of the window.
 ticks=$((2 * ((IDLE_S + 5) / 6)))
 for who in game minimal; do
   line=$(cat "$WORK/idle-$who")
@@ -113,7 +114,7 @@ g_wake=$(value wakeups "$g_line")
 # The first thread listed is the main one, where the timers tick.
 g_main=$(value threads "$g_line" | cut -d, -f1 | sed 's/^[^:]*:\([0-9]*\)\/.*/\1/')
 g_other=$((g_wake - g_main))
-printf 'idle: %s wake-ups of the main thread in %s s, where the two 6 s selector timers tick %s times (together when they fall at once); %s of other threads  (target: only the ticks: %s)\n' \
+printf 'idle: %s wake-ups of the main thread in %s s, where the two 6 s selector timers tick at most %s times (together when they fall at once); %s of other threads  (target: only the ticks: %s)\n' \
   "$g_main" "$IDLE_S" "$ticks" "$g_other" "$(verdict "$g_main <= $ticks && $g_other == 0")"
 
 if ((STRACE)); then
