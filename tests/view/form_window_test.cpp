@@ -7,6 +7,7 @@
 #include "ui/qt/prepared_pictures.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QImage>
@@ -185,8 +186,13 @@ class FormWindowTest : public QObject {
             if (!l.visible) {
                 continue;
             }
-            QVERIFY2(v->font().bold() && v->font().family() == QStringLiteral("Arial"),
-                     qPrintable(name));
+            // Arial where it is installed; elsewhere the naskh face that would
+            // stand in for it anyway.
+            const bool arialInstalled =
+                QFontDatabase::families().contains(QStringLiteral("Arial"), Qt::CaseInsensitive);
+            const QString expected =
+                arialInstalled ? QStringLiteral("Arial") : QStringLiteral("Noto Naskh Arabic UI");
+            QVERIFY2(v->font().bold() && v->font().family() == expected, qPrintable(name));
             // Points at 96 dpi; a wider substitute face may step down a little,
             // but every text fits its label whole.
             const int nominal = qRound(l.fontPoints * 96 / 72);

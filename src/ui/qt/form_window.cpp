@@ -6,12 +6,14 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
 
+#include <algorithm>
 #include <cmath>
 #include <ranges>
 
@@ -63,13 +65,38 @@ constexpr QLatin1StringView kLabelArabicFace("Noto Naskh Arabic UI");
 constexpr QLatin1StringView kWindowArabicFace("Noto Sans Arabic UI");
 constexpr int kWindowFontPixels = 12; // 9 points
 
+bool installed(const QStringList& families, QStringView family)
+{
+    // A family some foundry also makes is listed as "Name [Foundry]".
+    return std::ranges::any_of(families, [family](const QString& f) {
+        return QStringView(f)
+                   .left(f.indexOf(QLatin1String(" [")))
+                   .compare(family, Qt::CaseInsensitive) == 0;
+    });
+}
+
+// The labels' faces: Arial, then the naskh face for the letters Arial lacks.
+// Where no face is called Arial, Qt would ask fontconfig for Arial's
+// substitutes for each kind of letter and then take the naskh face for all
+// of them: the naskh face is named alone, which shows the same and saves
+// those round trips.
+QStringList labelFamilies()
+{
+    const QString arial = QStringLiteral("Arial");
+    const QStringList families = QFontDatabase::families();
+    if (!installed(families, arial) && installed(families, QString(kLabelArabicFace))) {
+        return {QString(kLabelArabicFace)};
+    }
+    return {arial, QString(kLabelArabicFace)};
+}
+
 // Arial bold at the label's size. A substitute face may run wider than Arial:
 // then the size steps down, by at most a fifth, until the wrapped text fits
 // the label, so that no part of a text is cut off.
-QFont labelFont(const layout::LabelLayout& l)
+QFont labelFont(const layout::LabelLayout& l, const QStringList& families)
 {
-    QFont font(QStringLiteral("Arial"));
-    font.setFamilies({QStringLiteral("Arial"), QString(kLabelArabicFace)});
+    QFont font(families.front());
+    font.setFamilies(families);
     font.setBold(true);
     font.setItalic(false);
     font.setUnderline(false);
@@ -204,7 +231,10 @@ void FormWindow::buildLabel(const layout::LabelLayout& l)
     view->setText(QString::fromUtf8(l.caption.data(), static_cast<qsizetype>(l.caption.size())));
 
     if (l.fontPoints > 0) {
-        view->setFont(labelFont(l));
+        if (labelFamilies_.isEmpty()) {
+            labelFamilies_ = labelFamilies();
+        }
+        view->setFont(labelFont(l, labelFamilies_));
         // The texts are Arabic: right-to-left paragraphs. Only the text's
         // direction: the label itself stays where the design puts it.
         view->setLayoutDirection(Qt::RightToLeft);

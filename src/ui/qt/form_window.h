@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPoint>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
@@ -117,6 +118,8 @@ class FormWindow : public QWidget {
     };
     std::vector<ImageEntry> images_;
     std::vector<LabelEntry> labels_;
+    // The faces asked for the labels' text, found once (labelFamilies()).
+    QStringList labelFamilies_;
     std::array<FaceButton*, 5> buttons_{};
     CircleShape* shape_ = nullptr;
     DragFeedback* feedback_ = nullptr;
