@@ -55,12 +55,7 @@ void Form1::judgeSlotsAndScore()
         bool cleared = false;
         switch (picture) {
         case ScalePicture::Level: cleared = slot > 9 && slot < 20; break;
-        case ScalePicture::LeftDown:
-            cleared = slot > 14 && slot < 20;
-            if (!cleared) {
-                cleared = slot < 10;
-            }
-            break;
+        case ScalePicture::LeftDown: cleared = (slot > 14 && slot < 20) || slot < 10; break;
         case ScalePicture::RightDown: cleared = slot < 15; break;
         case ScalePicture::None: break;
         }

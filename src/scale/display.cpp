@@ -28,10 +28,11 @@ void Form1::tiltPans()
 {
     int rightShift = 0;
     int leftShift = 0;
-    if (currentScalePicture() == ScalePicture::RightDown) {
+    const ScalePicture shown = currentScalePicture();
+    if (shown == ScalePicture::RightDown) {
         rightShift = kTiltTwips;
         leftShift = -kTiltTwips;
-    } else if (currentScalePicture() == ScalePicture::LeftDown) {
+    } else if (shown == ScalePicture::LeftDown) {
         rightShift = -kTiltTwips;
         leftShift = kTiltTwips;
     }

@@ -56,6 +56,11 @@ constexpr ControlRef image(ImageName n, std::int16_t i = 0)
 {
     return {ControlKind::Image, static_cast<std::uint8_t>(n), i};
 }
+// Box slot Image3(i).
+constexpr ControlRef boxSlot(int i)
+{
+    return image(ImageName::Image3, static_cast<std::int16_t>(i));
+}
 constexpr ControlRef shape()
 {
     return {ControlKind::Shape, 0, 0};

@@ -342,17 +342,12 @@ inline layout::ControlRef zoneControl(Zone z)
     return {};
 }
 
-inline layout::ControlRef slotControl(int slot)
-{
-    return layout::image(ImageName::Image3, static_cast<std::int16_t>(slot));
-}
-
 // Drags with the mouse: a press on the box, a release over the zone. Wrap
 // calls in ASSERT_NO_FATAL_FAILURE.
 inline void mouseDrag(Form1& f, int slot, Zone zone)
 {
     const Point p = onBox(f, slot);
-    ASSERT_EQ(f.controlAt(p.x, p.y), slotControl(slot)) << "press on slot " << slot;
+    ASSERT_EQ(f.controlAt(p.x, p.y), layout::boxSlot(slot)) << "press on slot " << slot;
     ASSERT_TRUE(f.pressAt(p.x, p.y)) << "slot " << slot << " cannot be grabbed";
     ASSERT_EQ(f.draggedSlot, slot);
     const Point q = inZone(zone);

@@ -21,11 +21,6 @@ using layout::LabelName;
 
 namespace {
 
-ControlRef slot(int i)
-{
-    return layout::image(ImageName::Image3, static_cast<std::int16_t>(i));
-}
-
 QPoint centreOf(const QWidget* widget)
 {
     return widget->geometry().center();
@@ -135,7 +130,7 @@ class AccessibilityTest : public QObject {
         add("left pan", layout::image(ImageName::Image4), "الكفة اليسرى", QAccessible::Grouping);
         add("right pan", layout::image(ImageName::Image5), "الكفة اليمنى", QAccessible::Grouping);
         add("scale", layout::image(ImageName::Image1), "الميزان متوازن", QAccessible::Graphic);
-        add("top box of the tray", slot(9), "علبة في صينية العلب", QAccessible::Graphic);
+        add("top box of the tray", layout::boxSlot(9), "علبة في صينية العلب", QAccessible::Graphic);
         add("first weighing", layout::button(ButtonName::Command1), "تحرير الميزان المرة الأولى",
             QAccessible::PushButton);
         add("second weighing", layout::button(ButtonName::Command2), "تحرير الميزان المرة الثانية",
@@ -171,9 +166,9 @@ class AccessibilityTest : public QObject {
                                  layout::image(ImageName::Image2, 0),
                                  layout::image(ImageName::Image7, 0),
                                  layout::image(ImageName::Image7, 1),
-                                 slot(0),
-                                 slot(10),
-                                 slot(20)};
+                                 layout::boxSlot(0),
+                                 layout::boxSlot(10),
+                                 layout::boxSlot(20)};
         for (std::int16_t i = 0; i < 4; ++i) {
             hidden.append(layout::label(LabelName::Label1, i));
         }
@@ -204,11 +199,12 @@ class AccessibilityTest : public QObject {
         QCOMPARE(countNamed(QStringLiteral("علبة في صينية العلب")), 9);
         QCOMPARE(countNamed(QStringLiteral("علبة في الكفة اليمنى")), 0);
 
-        drag(w->control(slot(9)), w->control(layout::image(ImageName::Image5)));
+        drag(w->control(layout::boxSlot(9)), w->control(layout::image(ImageName::Image5)));
         QCOMPARE(countNamed(QStringLiteral("علبة في صينية العلب")), 8);
         QCOMPARE(countNamed(QStringLiteral("علبة في الكفة اليمنى")), 1);
-        QCOMPARE(of(slot(10))->text(QAccessible::Name), QStringLiteral("علبة في الكفة اليمنى"));
-        QVERIFY(!exposed().contains(of(slot(9))));
+        QCOMPARE(of(layout::boxSlot(10))->text(QAccessible::Name),
+                 QStringLiteral("علبة في الكفة اليمنى"));
+        QVERIFY(!exposed().contains(of(layout::boxSlot(9))));
 
         w->form().setScalePicture(2);
         w->sync();
@@ -218,7 +214,7 @@ class AccessibilityTest : public QObject {
         w->sync();
 
         // Thrown away before any weighing: the failure bubble shows.
-        drag(w->control(slot(8)), w->control(layout::image(ImageName::Image8)));
+        drag(w->control(layout::boxSlot(8)), w->control(layout::image(ImageName::Image8)));
         QCOMPARE(countNamed(QStringLiteral("علبة في المهملات")), 1);
         QCOMPARE(countNamed(QStringLiteral("لقد وضعت العلبة المطلوبة في المهملات، حاول مرة أخرى")),
                  1);

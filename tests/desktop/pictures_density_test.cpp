@@ -4,8 +4,6 @@
 #include "ui/layout.h"
 #include "ui/pictures/pictures.h"
 
-#include <QGuiApplication>
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -232,13 +230,3 @@ INSTANTIATE_TEST_SUITE_P(Pictures, DoubleDensity,
                          });
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QGuiApplication app(argc, argv);
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

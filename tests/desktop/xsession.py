@@ -8,10 +8,15 @@ here reaches into the game's process.
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
 
 from PIL import ImageGrab
+
+# The X server is started the way the acceptance tests start theirs.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "acceptance"))
+from harness import start_xvfb  # noqa: E402
 
 
 class SessionError(AssertionError):
@@ -56,23 +61,7 @@ class XSession:
         return False
 
     def _start_x(self):
-        read_end, write_end = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-             "%dx%dx24" % self.screen, "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        number = b""
-        deadline = time.monotonic() + 30
-        while not number.endswith(b"\n"):
-            if time.monotonic() > deadline or self.xvfb.poll() is not None:
-                raise SessionError("Xvfb did not start")
-            chunk = os.read(read_end, 16)
-            if not chunk:
-                raise SessionError("Xvfb did not tell its display number")
-            number += chunk
-        os.close(read_end)
-        self.display = ":" + number.decode().strip()
+        self.xvfb, self.display = start_xvfb(self.screen, SessionError)
         self.env = {k: v for k, v in os.environ.items()
                     if k not in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XAUTHORITY",
                                  "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS")}

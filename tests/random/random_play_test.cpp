@@ -73,11 +73,6 @@ const std::array<ControlRef, 4> kDropZones{
     layout::image(ImageName::Image4), layout::image(ImageName::Image5),
     layout::image(ImageName::Image8), layout::image(ImageName::Image9)};
 
-ControlRef slotRef(int slot)
-{
-    return layout::image(ImageName::Image3, static_cast<std::int16_t>(slot));
-}
-
 std::string describe(const std::optional<ControlRef>& ref)
 {
     if (!ref) {
@@ -466,7 +461,7 @@ class RandomGame {
         std::tie(e.px, e.py) = press;
         std::tie(e.rx, e.ry) = release;
         e.dragBegan = f_.pressAt(e.px, e.py);
-        e.pressedOn = e.dragBegan ? slotRef(f_.draggedSlot) : f_.controlAt(e.px, e.py);
+        e.pressedOn = e.dragBegan ? layout::boxSlot(f_.draggedSlot) : f_.controlAt(e.px, e.py);
         if (chance(0.05)) {
             // Selectors may step while the button is held.
             e.tickDuringDrag = true;
@@ -685,7 +680,7 @@ class RandomGame {
         e.guided = true;
         const Plan p = plan();
         if (p.kind == Kind::Drag) {
-            const auto press = pointOn(slotRef(p.slot));
+            const auto press = pointOn(layout::boxSlot(p.slot));
             const auto release = pointOn(kDropZones[p.zone]);
             if (press && release) {
                 drag(e, *press, *release);

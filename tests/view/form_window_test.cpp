@@ -28,11 +28,6 @@ using layout::LabelName;
 
 namespace {
 
-ControlRef slot(int i)
-{
-    return layout::image(ImageName::Image3, static_cast<std::int16_t>(i));
-}
-
 QString nameOf(const ControlRef& ref)
 {
     switch (ref.kind) {
@@ -281,19 +276,19 @@ class FormWindowTest : public QObject {
         const QPoint from = centreOf(9) + QPoint(5, 3);
         const QPoint to = centreOf(15);
         QTest::mousePress(w.get(), Qt::LeftButton, {}, from);
-        const QPoint grab = from - w->imageView(slot(9))->pos();
+        const QPoint grab = from - w->imageView(layout::boxSlot(9))->pos();
         QTest::mouseMove(w.get(), QPoint(400, 120));
         QVERIFY(w->dragFeedback()->isVisible());
         QCOMPARE(w->dragFeedback()->pos(), QPoint(400, 120) - grab);
         QCOMPARE(w->dragFeedback()->size(), QSize(55, 27));
-        QVERIFY(shown(slot(9))); // the box stays in place while dragged
+        QVERIFY(shown(layout::boxSlot(9))); // the box stays in place while dragged
         QTest::mouseMove(w.get(), to);
         QCOMPARE(w->dragFeedback()->pos(), to - grab);
         QTest::mouseRelease(w.get(), Qt::LeftButton, {}, to);
 
         QVERIFY(!w->dragFeedback()->isVisible());
-        QVERIFY(shown(slot(15)));
-        QVERIFY(!shown(slot(9)));
+        QVERIFY(shown(layout::boxSlot(15)));
+        QVERIFY(!shown(layout::boxSlot(9)));
         QCOMPARE(tally(0), QStringLiteral("1"));
         QCOMPARE(tally(1), QStringLiteral("0"));
         QCOMPARE(tally(2), QStringLiteral("8"));
@@ -342,13 +337,13 @@ class FormWindowTest : public QObject {
         QFETCH(QString, tray);
         QFETCH(bool, answer);
         drag(centreOf(9), centreOf(15));
-        QVERIFY(shown(slot(15)));
+        QVERIFY(shown(layout::boxSlot(15)));
         drag(centreOf(8), at);
         QCOMPARE(tally(0), left);
         QCOMPARE(tally(1), right);
         QCOMPARE(tally(2), tray);
-        QCOMPARE(shown(slot(0)), answer);
-        QCOMPARE(shown(slot(8)), tray == QStringLiteral("8"));
+        QCOMPARE(shown(layout::boxSlot(0)), answer);
+        QCOMPARE(shown(layout::boxSlot(8)), tray == QStringLiteral("8"));
     }
 
     // A throw before any weighing fails; the throw clicks the hidden lock
@@ -357,13 +352,13 @@ class FormWindowTest : public QObject {
     {
         drag(centreOf(9), QPoint(60, 60));
         QVERIFY(shown(layout::image(ImageName::Image7, 0)));
-        QVERIFY(shown(slot(20)));
-        QVERIFY(!w->control(slot(20))->isEnabled());
+        QVERIFY(shown(layout::boxSlot(20)));
+        QVERIFY(!w->control(layout::boxSlot(20))->isEnabled());
         QVERIFY(!w->buttonView(ButtonName::Command1)->isEnabled());
         QVERIFY(!w->buttonView(ButtonName::Command2)->isEnabled());
         QVERIFY(w->buttonView(ButtonName::Command4)->isHidden());
         for (int i = 1; i <= 8; ++i) {
-            QVERIFY(!w->control(slot(i))->isEnabled());
+            QVERIFY(!w->control(layout::boxSlot(i))->isEnabled());
         }
         // A disabled box takes no press: neither the thrown box nor the tray.
         for (const QPoint at : {centreOf(20), centreOf(8)}) {
@@ -372,7 +367,7 @@ class FormWindowTest : public QObject {
             QVERIFY(!w->dragFeedback()->isVisible());
             QTest::mouseRelease(w.get(), Qt::LeftButton, {}, centreOf(15));
         }
-        QVERIFY(!shown(slot(15)));
+        QVERIFY(!shown(layout::boxSlot(15)));
         QCOMPARE(tally(2), QStringLiteral("8"));
     }
 
@@ -385,8 +380,8 @@ class FormWindowTest : public QObject {
         QVERIFY(!w->form().dragging());
         QVERIFY(!w->dragFeedback()->isVisible());
         QTest::mouseRelease(w.get(), Qt::LeftButton, {}, centreOf(15));
-        QVERIFY(!shown(slot(15)));
-        QVERIFY(shown(slot(9)));
+        QVERIFY(!shown(layout::boxSlot(15)));
+        QVERIFY(shown(layout::boxSlot(9)));
     }
 
     void timersFollowTheGameIntervals()
@@ -483,8 +478,8 @@ class FormWindowTest : public QObject {
         QCOMPARE(display->asset(), leftDown->asset());
         QCOMPARE(display->shownPixmap().size(), QSize(271, 86));
         // The pans follow: left down, right up, by 10 pixels.
-        QCOMPARE(w->control(slot(15))->y(), 210);
-        QCOMPARE(w->control(slot(10))->y(), 190);
+        QCOMPARE(w->control(layout::boxSlot(15))->y(), 210);
+        QCOMPARE(w->control(layout::boxSlot(10))->y(), 190);
     }
 
     void exitClosesTheWindow()

@@ -549,24 +549,19 @@ void FormWindow::paintEvent(QPaintEvent* event)
         return;
     }
     // Unscaled from the top-left corner; the rest of the picture is unseen.
-    // At ratio 2 the picture drawn for it falls one to one on the device
-    // pixels; between densities it is reduced, smoothly.
-    if (background.devicePixelRatio() != devicePixelRatioF()) {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    }
+    // Between densities the picture drawn for the next one up is reduced,
+    // smoothly.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawPixmap(0, 0, background);
 }
 
 void FormWindow::mousePressEvent(QMouseEvent* event)
 {
-    if (form_.dragging()) {
-        return; // one drag at a time
-    }
+    // A press during a drag starts nothing: the game takes one drag at a time.
     const QPoint p = event->position().toPoint();
     if (form_.pressAt(toTwips(p.x()), toTwips(p.y()))) {
         dragButton_ = event->button();
-        const ImageView* box =
-            imageView(layout::image(layout::ImageName::Image3, form_.draggedSlot));
+        const ImageView* box = imageView(layout::boxSlot(form_.draggedSlot));
         grabOffset_ = p - box->pos();
         feedback_->setPixmap(box->shownPixmap());
         feedback_->setGeometry(QRect(p - grabOffset_, box->size()));
