@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvoline developers
+// SPDX-License-Identifier: MIT
 // How long the game's window takes to draw, measured inside the process with
 // Qt Test's benchmarks: building the window, repainting all of it, and one
 // step of dragging a box. Also records which areas each repaint covers, and

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tarvoline developers
+# SPDX-License-Identifier: MIT
 # Benchmarks the game against an empty Qt window of the same size:
 #  - start-up: process start until the window is mapped and painted, watched
 #    from outside on an X server of our own (median of RUNS runs each);

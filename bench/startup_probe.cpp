@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvoline developers
+// SPDX-License-Identifier: MIT
 // Starts a windowed program on the X server of $DISPLAY and watches it from
 // outside, as a player's desktop would see it:
 //

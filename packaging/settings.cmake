@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Tarvoline developers
+# SPDX-License-Identifier: MIT
 # Settings of the program as it ships, read before any target is defined.
 
 # The game's name on the desktop: the file names of its desktop entry, its

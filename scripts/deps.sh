@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tarvoline developers
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages Tarvoline needs to build, run and be tested.
 # Only what is missing is installed; run as root (or with sudo available).
 # Further package names given as arguments are installed as well.
@@ -20,6 +22,14 @@ PACKAGES=(
   # the desktop entry and metainfo checked, the Debian package built
   # (dpkg-shlibdeps) and its program's hardening checked (hardening-check)
   desktop-file-utils appstream dpkg-dev devscripts
+  # Debian's package checker and the licence checker
+  lintian reuse
+  # the desktop the game meets: a window manager (openbox, wmctrl), a Wayland
+  # compositor with Qt's Wayland platform, the accessibility bus and a
+  # listener on it, and a second font set-up (DejaVu only)
+  openbox wmctrl weston qt6-wayland
+  at-spi2-core dbus python3-pyatspi
+  fonts-dejavu-core
   # whatever the caller asks for besides (the benchmark's tools)
   "$@"
 )

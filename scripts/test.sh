@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tarvoline developers
+# SPDX-License-Identifier: MIT
 # Installs what is missing, builds everything and runs every test:
 # the core, the pictures, the window (offscreen), the game played on a real
 # X server, and the core and window tests again under the sanitizers.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvoline developers
+// SPDX-License-Identifier: MIT
 // New attempt puts everything back; Exit leaves.
 #include "ui/form.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvoline developers
+// SPDX-License-Identifier: MIT
 // Board state: start-up capture, the phase and the recount of the tallies.
 #include "controls/tally.h"
 #include "ui/form.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvoline developers
+// SPDX-License-Identifier: MIT
 // Moving boxes: the grab, the moves into a zone, and the two pan drops.
 #include "ui/form.h"
 

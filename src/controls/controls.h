@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvoline developers
+// SPDX-License-Identifier: MIT
 // The window's controls as plain data: what the handlers read and write.
 // No toolkit here; the Qt view shows this state and feeds events back in.
 #pragma once

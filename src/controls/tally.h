@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvoline developers
+// SPDX-License-Identifier: MIT
 // Counts are kept as text in the captions of hidden labels ("tally text").
 // These are the conversions the handlers use on them.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvoline developers
+// SPDX-License-Identifier: MIT
 // The failure lock: once the failure bubble shows, the board freezes.
 #include "ui/form.h"
 

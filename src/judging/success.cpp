@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvoline developers
+// SPDX-License-Identifier: MIT
 // The answer-slot drop and the success check.
 #include "controls/tally.h"
 #include "ui/form.h"

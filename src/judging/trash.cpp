@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvoline developers
+// SPDX-License-Identifier: MIT
 // Throwing a box away: the verdicts that show the failure bubble, and the
 // point for each cleared box thrown away after both weighings.
 #include "controls/tally.h"

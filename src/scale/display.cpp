@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvoline developers
+// SPDX-License-Identifier: MIT
 // The scale display: which picture it holds, and the tilt of the pans.
 #include "ui/form.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvoline developers
+// SPDX-License-Identifier: MIT
 // The two hidden outcome selectors, stepped by their timers.
 #include "controls/tally.h"
 #include "ui/form.h"

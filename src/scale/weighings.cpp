@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvoline developers
+// SPDX-License-Identifier: MIT
 // The two weighings: record the pans, decide, show, tilt, score, move on.
 #include "controls/tally.h"
 #include "ui/form.h"

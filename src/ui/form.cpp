@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvoline developers
+// SPDX-License-Identifier: MIT
 #include "ui/form.h"
 
 #include <cstddef>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvoline developers
+// SPDX-License-Identifier: MIT
 // Form1: the game's one window as plain data, with every handler of the game.
 // The state of the game lives in the controls themselves (which slots are
 // shown, the hidden labels' captions, which buttons are enabled, which picture

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvoline developers
+// SPDX-License-Identifier: MIT
 // The window's design: every control's place, size, text, font, colour,
 // picture and stacking, as tables. Positions and sizes are in twips
 // (15 twips per pixel at 96 dpi). Both the game core and the Qt view read

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Tarvoline developers
+# SPDX-License-Identifier: MIT
 """Plays the real game on an X server of its own, like a person would.
 
 Starts Xvfb, starts the game binary, moves the real mouse through XTEST

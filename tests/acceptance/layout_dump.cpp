@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvoline developers
+// SPDX-License-Identifier: MIT
 // Prints the window's design tables as JSON for the acceptance tests, so that
 // they aim the mouse and read the screen from the same places the game uses.
 // A test tool only: the game itself has no such output.

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Tarvoline developers
+# SPDX-License-Identifier: MIT
 """Acceptance scenarios: the real game on Xvfb, a real mouse, eyes on pixels.
 
     scenarios.py NAME --game BINARY --layout-tool LAYOUT_DUMP --shots DIR

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvoline developers
+// SPDX-License-Identifier: MIT
 // New attempt puts the board back as it opened, with a few lasting
 // differences; Exit ends the program.
 #include "board_fixture.h"

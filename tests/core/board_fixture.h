@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvoline developers
+// SPDX-License-Identifier: MIT
 // Small helpers for the core tests: set up a board, drag boxes through the
 // handlers or with the mouse, and compare whole boards.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvoline developers
+// SPDX-License-Identifier: MIT
 // Judging: the success check, the trash verdicts and scoring, the lock.
 #include "board_fixture.h"
 

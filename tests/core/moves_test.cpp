@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvoline developers
+// SPDX-License-Identifier: MIT
 // Moving boxes: the first empty slot of a zone, the answer slot, the recount,
 // and which control a press or a release reaches.
 #include "board_fixture.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvoline developers
+// SPDX-License-Identifier: MIT
 // Whole games played with the mouse, from the first drag to the verdict.
 #include "board_fixture.h"
 

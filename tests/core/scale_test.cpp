@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvoline developers
+// SPDX-License-Identifier: MIT
 // The two hidden selectors and the scale display with its tilt.
 #include "board_fixture.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvoline developers
+// SPDX-License-Identifier: MIT
 // The board as the window opens it, and what Form_Load records.
 #include "board_fixture.h"
 

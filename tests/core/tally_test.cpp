@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvoline developers
+// SPDX-License-Identifier: MIT
 #include "controls/tally.h"
 
 #include <gtest/gtest.h>

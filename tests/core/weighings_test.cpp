@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvoline developers
+// SPDX-License-Identifier: MIT
 // The two weighings: the result for every count and selector, the score, and
 // what each weighing leaves behind.
 #include "board_fixture.h"

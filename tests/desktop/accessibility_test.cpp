@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvoline developers
+// SPDX-License-Identifier: MIT
 // What a screen reader learns from the window, read the way it reads it:
 // through the window's accessible interface and its children.
 #include "ui/qt/form_window.h"

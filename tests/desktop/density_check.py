@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Tarvoline developers
+# SPDX-License-Identifier: MIT
 """The game on a screen of twice the density (QT_SCALE_FACTOR=2 on Xvfb),
 against the same game at 1:1, judged from screenshots only:
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvoline developers
+// SPDX-License-Identifier: MIT
 // The window on a screen of any density (run at QT_SCALE_FACTOR 1 and 2):
 // every control keeps its place in the window's own units, and every picture
 // is held at the screen's resolution, the background drawn for it.

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Tarvoline developers
+# SPDX-License-Identifier: MIT
 """Installs the build into a folder of its own (cmake --install --prefix) and
 checks that the game arrives as a desktop application: the program, a valid
 desktop entry in Arabic and English that names the program and the icon, the

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Tarvoline developers
+# SPDX-License-Identifier: MIT
 """The Debian package of the game, in three steps that CTest runs in order:
 
   build      configures an optimised build of its own (Release, no tests),

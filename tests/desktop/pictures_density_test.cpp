@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvoline developers
+// SPDX-License-Identifier: MIT
 // The pictures made for the desktop: the icon drawn at every size of an icon
 // theme from the window icon's design, and the pictures drawn for screens of
 // twice the density, embedded next to the others.

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Tarvoline developers
+# SPDX-License-Identifier: MIT
 """The game on an X server of its own (Xvfb): start it, find its window by
 title, grab its client area, end it by its Exit button or by closing it.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvoline developers
+// SPDX-License-Identifier: MIT
 // The embedded pictures: that they are what the drawing code draws, and that
 // their sizes, transparency, colours and placements fit the window.
 #include "ui/pictures/pictures.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvoline developers
+// SPDX-License-Identifier: MIT
 // Random play: a long, seeded stream of the events the window can deliver
 // (drags from a press anywhere to a release anywhere, timer ticks while a
 // timer runs, clicks on the enabled buttons), with the board checked after

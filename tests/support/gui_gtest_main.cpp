@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvoline developers
+// SPDX-License-Identifier: MIT
 // main() for GoogleTest suites that draw with Qt: they need a
 // QGuiApplication, offscreen unless told otherwise.
 #include <QGuiApplication>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvoline developers
+// SPDX-License-Identifier: MIT
 // The Qt window over the game: built from the layout tables, routing presses
 // and drops by the game's stacking, dragging boxes with real mouse events,
 // the timers, the pictures and the nested lock.

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Tarvoline developers
+# SPDX-License-Identifier: MIT
 # Runs the game where no display can be opened, and checks that it leaves with
 # a non-zero exit code (no signal, no core dump) and one line on stderr that
 # speaks of the display.

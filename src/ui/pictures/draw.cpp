@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvoline developers
+// SPDX-License-Identifier: MIT
 // The game's pictures, drawn with QPainter. Coordinates are pixel edges: the
 // pixel in column c and row r covers [c, c + 1) x [r, r + 1).
 #include "ui/pictures/draw.h"

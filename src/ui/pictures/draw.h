@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvoline developers
+// SPDX-License-Identifier: MIT
 // Draws the game's pictures. Every picture is drawn by code, the same pixels on
 // every run; the generator writes them out and the program embeds the result.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvoline developers
+// SPDX-License-Identifier: MIT
 // tarvoline-pictures: draws the game's pictures and writes them into a folder,
 // as PNG files and the icon as an ICO file, with the pictures drawn for twice
 // the density ("background@2x.png") next to them.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvoline developers
+// SPDX-License-Identifier: MIT
 #include "ui/pictures/pictures.h"
 
 // The resource initialiser must be declared at global scope, outside any

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvoline developers
+// SPDX-License-Identifier: MIT
 // What the window tells assistive technology such as a screen reader: an
 // Arabic name for every control a player sees, and nothing about the hidden
 // ones, whose captions are the game's secret counters.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvoline developers
+// SPDX-License-Identifier: MIT
 // The game's window: shows the one Form1 (the whole state of the game) and
 // feeds the player's presses, drags, clicks and the timer ticks back into it.
 #pragma once

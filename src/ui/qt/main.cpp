@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvoline developers
+// SPDX-License-Identifier: MIT
 // Tarvoline: the game's one window. No command line, no files, no settings.
 #include "ui/pictures/pictures.h"
 #include "ui/qt/form_window.h"

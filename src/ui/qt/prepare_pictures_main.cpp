@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvoline developers
+// SPDX-License-Identifier: MIT
 // tarvoline-prepare-pictures OUTPUT: writes the window's pictures as the
 // window shows them into one file, embedded in the game when it is built.
 #include "ui/qt/prepared_pictures.h"

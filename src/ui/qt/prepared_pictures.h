@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvoline developers
+// SPDX-License-Identifier: MIT
 // The window's pictures as the window shows them, prepared once when the game
 // is built (by tarvoline-prepare-pictures): every image control's picture
 // already stretched to the control's size, and the part of the background the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tarvoline developers
+// SPDX-License-Identifier: MIT
 // The small widgets the window is made of: an image control, a push button in
 // graphical style, the filled circle and the floating box shown while a box is
 // dragged. They only draw; the window handles every mouse press itself.
