@@ -165,6 +165,14 @@ QString accessibleNameOf(const ControlRef& ref, const Form1& form)
     return {};
 }
 
+void nameControl(QWidget* view, const ControlRef& ref, const Form1& form)
+{
+    const QString wanted = view->isHidden() ? QString() : accessibleNameOf(ref, form);
+    if (view->accessibleName() != wanted) {
+        view->setAccessibleName(wanted);
+    }
+}
+
 void installAccessibility()
 {
     QAccessible::installFactory(&controlInterface);

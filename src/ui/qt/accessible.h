@@ -9,6 +9,7 @@
 #include "ui/layout.h"
 
 #include <QString>
+#include <QWidget>
 
 namespace tarvoline::view {
 
@@ -17,6 +18,11 @@ namespace tarvoline::view {
 // في الكفة اليمنى" for a box on the right pan, the scale with the way it
 // leans, the bubbles' messages. Empty for the decorative circle.
 QString accessibleNameOf(const layout::ControlRef& ref, const Form1& form);
+
+// Gives a control's widget the name a screen reader says, following the
+// game's state; a hidden control has none, so that the hidden counters tell
+// nothing.
+void nameControl(QWidget* view, const layout::ControlRef& ref, const Form1& form);
 
 // Makes the window's controls answer assistive technology through the
 // interfaces above. Safe to call more than once.

@@ -4,13 +4,10 @@
 
 #include "ui/pictures/pictures.h"
 #include "ui/qt/accessible.h"
+#include "ui/qt/fonts.h"
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QFont>
-#include <QFontDatabase>
-#include <QFontMetrics>
-#include <QIcon>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
@@ -54,73 +51,6 @@ template <typename Table> const auto* findLayout(const Table& table, const Contr
     return static_cast<const typename Table::value_type*>(nullptr);
 }
 
-// Text size in points to pixels at 96 dots per inch, so the texts keep their
-// place whatever the screen's resolution.
-int fontPixels(double points)
-{
-    return static_cast<int>(std::lround(points * 96.0 / 72.0));
-}
-
-// Where Arial is missing (or has no Arabic letters) the Arabic text takes a
-// compact naskh face; the window's own font a sans face.
-constexpr QLatin1StringView kLabelArabicFace("Noto Naskh Arabic UI");
-constexpr QLatin1StringView kWindowArabicFace("Noto Sans Arabic UI");
-constexpr int kWindowFontPixels = 12; // 9 points
-
-bool installed(const QStringList& families, QStringView family)
-{
-    // A family some foundry also makes is listed as "Name [Foundry]".
-    return std::ranges::any_of(families, [family](const QString& f) {
-        return QStringView(f)
-                   .left(f.indexOf(QLatin1String(" [")))
-                   .compare(family, Qt::CaseInsensitive) == 0;
-    });
-}
-
-// The labels' faces: Arial, then the naskh face for the letters Arial lacks.
-// Where no face is called Arial, Qt would ask fontconfig for Arial's
-// substitutes for each kind of letter and then take the naskh face for all
-// of them: the naskh face is named alone, which shows the same and saves
-// those round trips.
-QStringList labelFamilies()
-{
-    const QString arial = QStringLiteral("Arial");
-    const QStringList families = QFontDatabase::families();
-    if (!installed(families, arial) && installed(families, QString(kLabelArabicFace))) {
-        return {QString(kLabelArabicFace)};
-    }
-    return {arial, QString(kLabelArabicFace)};
-}
-
-// Arial bold at the label's size. A substitute face may run wider than Arial:
-// then the size steps down, by at most a fifth, until the wrapped text fits
-// the label, so that no part of a text is cut off.
-QFont labelFont(const layout::LabelLayout& l, const QStringList& families)
-{
-    QFont font(families.front());
-    font.setFamilies(families);
-    font.setBold(true);
-    font.setItalic(false);
-    font.setUnderline(false);
-    font.setStrikeOut(false);
-    const int nominal = fontPixels(l.fontPoints);
-    const QRect area(0, 0, toPixels(l.width), toPixels(l.height));
-    const QString text =
-        QString::fromUtf8(l.caption.data(), static_cast<qsizetype>(l.caption.size()));
-    for (int size = nominal; size >= nominal * 4 / 5; --size) {
-        font.setPixelSize(size);
-        const QFontMetrics metrics(font);
-        const QRect needed =
-            metrics.boundingRect(area, Qt::AlignTop | Qt::AlignRight | Qt::TextWordWrap, text);
-        // The last line may lose a sliver of its leading below the label.
-        const int slack = metrics.height() / 6;
-        if (needed.height() <= area.height() + slack && needed.width() <= area.width()) {
-            break;
-        }
-    }
-    return font;
-}
-
 } // namespace
 
 int toPixels(float twips)
@@ -141,22 +71,8 @@ FormWindow::FormWindow(QWidget* parent) : QWidget(parent)
     // paintEvent covers the whole client area: Qt need not fill it first.
     setAttribute(Qt::WA_OpaquePaintEvent);
 
-    // The platform's default font, with Arabic letters, at a fixed size.
-    QFont windowFont = font();
-    windowFont.setFamilies({windowFont.family(), QString(kWindowArabicFace)});
-    windowFont.setPixelSize(kWindowFontPixels);
-    setFont(windowFont);
-
-    // The icon's image as the icon file gives it, prepared: no image
-    // format plugin is loaded to open the window.
-    const QPixmap* preparedIcon = preparedPixmap(Asset::Icon, prepared::iconSize());
-    const QIcon icon = preparedIcon != nullptr && !preparedIcon->isNull()
-                           ? QIcon(*preparedIcon)
-                           : QIcon(pictures::resourcePath(Asset::Icon));
-    if (icon.isNull() || icon.availableSizes().isEmpty()) {
-        picturesLoaded_ = false;
-    }
-    setWindowIcon(icon);
+    setFont(windowFont(font()));
+    setWindowIcon(pictures_.icon());
     backgroundPixmap();
 
     // Created back to front, so that each control lies in front of every
@@ -288,103 +204,6 @@ void FormWindow::buildShape()
     shape_->setGeometry(pixelRect(s.left, s.top, s.width, s.height));
 }
 
-// ---- Pictures -----------------------------------------------------------------
-
-const QPixmap& FormWindow::pixmap(Asset asset)
-{
-    auto it = pixmaps_.find(asset);
-    if (it == pixmaps_.end()) {
-        QPixmap loaded;
-        if (asset != Asset::None) {
-            loaded = QPixmap(pictures::resourcePath(asset));
-            if (loaded.isNull()) {
-                picturesLoaded_ = false;
-            }
-        }
-        it = pixmaps_.emplace(asset, loaded).first;
-    }
-    return it->second;
-}
-
-// The picture of an asset drawn for `ratio` device pixels per pixel where the
-// program carries one (background@2x.png), otherwise the one shared pixmap.
-const QPixmap& FormWindow::densePixmap(Asset asset, int ratio)
-{
-    const QString path = ratio >= 2 ? pictures::resourcePath(asset, 2) : QString();
-    if (path.isEmpty()) {
-        return pixmap(asset);
-    }
-    auto it = densePixmaps_.find(asset);
-    if (it == densePixmaps_.end()) {
-        QPixmap loaded(path);
-        if (loaded.isNull()) {
-            picturesLoaded_ = false;
-            return pixmap(asset);
-        }
-        loaded.setDevicePixelRatio(2.0);
-        it = densePixmaps_.emplace(asset, loaded).first;
-    }
-    return it->second;
-}
-
-const QPixmap& FormWindow::backgroundPixmap()
-{
-    if (devicePixelRatioF() == 1.0) {
-        const QPixmap* p = preparedPixmap(Asset::Background, prepared::backgroundSize());
-        if (p != nullptr && !p->isNull()) {
-            return *p;
-        }
-    }
-    return densePixmap(Asset::Background, devicePixelRatioF() > 1.0 ? 2 : 1);
-}
-
-// A picture stretched to a control of `size` pixels, scaled once to the
-// control's size in device pixels from the picture drawn for the nearest
-// density at or above the window's, so that it is never blown up.
-const QPixmap& FormWindow::scaledPixmap(Asset asset, QSize size)
-{
-    const qreal ratio = devicePixelRatioF();
-    const auto key = std::make_tuple(asset, size.width(), size.height(),
-                                     static_cast<int>(std::lround(ratio * 100.0)));
-    auto it = scaled_.find(key);
-    if (it == scaled_.end() && ratio == 1.0) {
-        if (const QPixmap* p = preparedPixmap(asset, size)) {
-            return *p;
-        }
-    }
-    if (it == scaled_.end()) {
-        const QPixmap& source = densePixmap(asset, ratio > 1.0 ? 2 : 1);
-        const QSize device = (QSizeF(size) * ratio).toSize();
-        QPixmap scaled = source;
-        if (!source.isNull() && source.size() != device && !size.isEmpty()) {
-            scaled = source.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        }
-        if (!scaled.isNull()) {
-            scaled.setDevicePixelRatio(ratio);
-        }
-        it = scaled_.emplace(key, scaled).first;
-    }
-    return it->second;
-}
-
-// The picture as prepared when the game was built, at ratio 1, used in place;
-// a null pixmap for a picture that draws nothing. None when not prepared.
-const QPixmap* FormWindow::preparedPixmap(Asset asset, QSize size)
-{
-    const auto key = std::make_tuple(asset, size.width(), size.height(), 100);
-    auto it = scaled_.find(key);
-    if (it == scaled_.end()) {
-        const std::optional<QImage> image = prepared_.find({asset, size});
-        if (!image) {
-            return nullptr;
-        }
-        const QPixmap shown =
-            image->isNull() ? QPixmap() : QPixmap::fromImage(*image, Qt::NoFormatConversion);
-        it = scaled_.emplace(key, shown).first;
-    }
-    return &it->second;
-}
-
 // ---- The game's state on screen -------------------------------------------------
 
 void FormWindow::sync()
@@ -401,7 +220,7 @@ void FormWindow::sync()
         }
         if (newRatio || v->asset() != img.picture.asset) {
             const Asset a = img.picture.asset;
-            v->setPicture(a, scaledPixmap(a, v->pictureRect().size()));
+            v->setPicture(a, pictures_.forControl(a, v->pictureRect().size(), pictureRatio_));
         }
         if (v->isEnabled() != img.enabled) {
             v->setEnabled(img.enabled);
@@ -439,24 +258,17 @@ void FormWindow::sync()
     nameControls();
 }
 
-// The names a screen reader gives the shown controls; a hidden control has
-// none, so that the hidden counters tell nothing.
+// The names a screen reader gives the shown controls.
 void FormWindow::nameControls()
 {
-    const auto name = [this](QWidget* view, const ControlRef& ref) {
-        const QString wanted = view->isHidden() ? QString() : accessibleNameOf(ref, form_);
-        if (view->accessibleName() != wanted) {
-            view->setAccessibleName(wanted);
-        }
-    };
     for (const ImageEntry& e : images_) {
-        name(e.view, e.ref);
+        nameControl(e.view, e.ref, form_);
     }
     for (const LabelEntry& e : labels_) {
-        name(e.view, e.ref);
+        nameControl(e.view, e.ref, form_);
     }
     for (const auto& l : layout::kButtons) {
-        name(buttons_[static_cast<std::size_t>(l.name)], layout::button(l.name));
+        nameControl(buttons_[static_cast<std::size_t>(l.name)], layout::button(l.name), form_);
     }
 }
 

@@ -6,8 +6,8 @@
 
 #include "ui/form.h"
 #include "ui/layout.h"
-#include "ui/qt/prepared_pictures.h"
 #include "ui/qt/widgets.h"
+#include "ui/qt/window_pictures.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -17,8 +17,6 @@
 #include <QWidget>
 
 #include <array>
-#include <map>
-#include <tuple>
 #include <vector>
 
 namespace tarvoline::view {
@@ -66,15 +64,15 @@ class FormWindow : public QWidget {
     const DragFeedback* dragFeedback() const { return feedback_; }
 
     // False when a picture could not be loaded from the program's resources.
-    bool picturesLoaded() const { return picturesLoaded_; }
+    bool picturesLoaded() const { return pictures_.loaded(); }
 
     // The one shared pixmap of an asset.
-    const QPixmap& pixmap(Asset asset);
+    const QPixmap& pixmap(Asset asset) { return pictures_.pixmap(asset); }
 
     // The pixmap the window draws as its background: the background picture
     // drawn for the window's device pixel ratio (its @2x variant from ratio
     // 2 on), never blown up.
-    const QPixmap& backgroundPixmap();
+    const QPixmap& backgroundPixmap() { return pictures_.background(devicePixelRatioF()); }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -91,22 +89,12 @@ class FormWindow : public QWidget {
     void buildButton(const layout::ButtonLayout& l);
     void buildShape();
     void bindTimer(Timer& timer, QTimer& clock, GameTimer which);
-    const QPixmap& densePixmap(Asset asset, int ratio);
-    const QPixmap& scaledPixmap(Asset asset, QSize size);
-    const QPixmap* preparedPixmap(Asset asset, QSize size);
     void nameControls();
     void cancelDrag();
     void endGame();
 
     Form1 form_;
-    bool picturesLoaded_ = true;
-    // The pictures as shown at ratio 1, prepared when the game was built.
-    prepared::Store prepared_;
-    std::map<Asset, QPixmap> pixmaps_;
-    // Pictures drawn for 2 device pixels per pixel, and every picture scaled
-    // to a control's size in device pixels at a ratio (in hundredths).
-    std::map<Asset, QPixmap> densePixmaps_;
-    std::map<std::tuple<Asset, int, int, int>, QPixmap> scaled_;
+    WindowPictures pictures_;
     // The device pixel ratio the image controls' pictures are scaled for.
     qreal pictureRatio_ = 0.0;
 
