@@ -11,16 +11,33 @@ void Form1::Image3_MouseDown(std::int16_t index)
     beginDrag();
 }
 
-void Form1::moveBoxToZone(std::int16_t first, std::int16_t last)
+std::optional<std::int16_t> Form1::firstEmptySlot(std::int16_t first, std::int16_t last) const
 {
     for (std::int16_t k = first; k <= last; ++k) {
-        Image& target = Image3.at(static_cast<std::size_t>(k));
-        if (!target.visible) {
-            // Show the target before hiding the source; Top and Enabled stay.
-            target.visible = true;
-            Image3.at(static_cast<std::size_t>(draggedSlot)).visible = false;
-            return;
+        if (!Image3.at(static_cast<std::size_t>(k)).visible) {
+            return k;
         }
+    }
+    return std::nullopt;
+}
+
+void Form1::moveBoxToZone(std::int16_t first, std::int16_t last)
+{
+    if (const auto k = firstEmptySlot(first, last)) {
+        // Show the target before hiding the source; Top and Enabled stay.
+        Image3.at(static_cast<std::size_t>(*k)).visible = true;
+        Image3.at(static_cast<std::size_t>(draggedSlot)).visible = false;
+    }
+}
+
+std::optional<std::int16_t> Form1::landingSlot(layout::ImageName zone) const
+{
+    switch (zone) {
+    case layout::ImageName::Image4: return firstEmptySlot(kLeftPanFirst, kLeftPanLast);
+    case layout::ImageName::Image5: return firstEmptySlot(kRightPanFirst, kRightPanLast);
+    case layout::ImageName::Image8: return firstEmptySlot(kTrashFirst, kTrashLast);
+    case layout::ImageName::Image9: return firstEmptySlot(kAnswerSlot, kAnswerSlot);
+    default: return std::nullopt;
     }
 }
 

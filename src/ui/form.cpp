@@ -176,20 +176,57 @@ std::optional<ControlRef> Form1::controlAt(int x, int y) const
     return std::nullopt;
 }
 
+std::optional<std::int16_t> Form1::grabbableSlotAt(int x, int y) const
+{
+    const auto target = controlAt(x, y);
+    if (!target || target->kind != ControlKind::Image ||
+        static_cast<ImageName>(target->name) != ImageName::Image3) {
+        return std::nullopt;
+    }
+    if (!Image3.at(static_cast<std::size_t>(target->index)).enabled) {
+        return std::nullopt; // a disabled image takes no press
+    }
+    return static_cast<std::int16_t>(target->index);
+}
+
+std::optional<ImageName> Form1::dropZoneAt(int x, int y) const
+{
+    const auto target = controlAt(x, y);
+    if (!target || target->kind != ControlKind::Image) {
+        return std::nullopt;
+    }
+    switch (const auto name = static_cast<ImageName>(target->name)) {
+    case ImageName::Image4:
+    case ImageName::Image5:
+    case ImageName::Image8:
+    case ImageName::Image9: return name;
+    default: return std::nullopt; // no drop handler
+    }
+}
+
+Form1::Pointer Form1::pointerAt(int x, int y) const
+{
+    if (dragging_) {
+        const auto zone = dropZoneAt(x, y);
+        return zone && landingSlot(*zone) ? Pointer::WillDrop : Pointer::WillNotDrop;
+    }
+    if (grabbableSlotAt(x, y)) {
+        return Pointer::CanGrab;
+    }
+    const auto target = controlAt(x, y);
+    const bool onBox = target && target->kind == ControlKind::Image &&
+                       static_cast<ImageName>(target->name) == ImageName::Image3;
+    return onBox ? Pointer::CannotGrab : Pointer::Plain;
+}
+
 bool Form1::pressAt(int x, int y)
 {
     if (dragging_) {
         return false; // one drag at a time; a second button changes nothing
     }
-    const auto target = controlAt(x, y);
-    if (!target || target->kind != ControlKind::Image ||
-        static_cast<ImageName>(target->name) != ImageName::Image3) {
-        return false;
+    if (const auto slot = grabbableSlotAt(x, y)) {
+        Image3_MouseDown(*slot);
     }
-    if (!Image3.at(static_cast<std::size_t>(target->index)).enabled) {
-        return false; // a disabled image takes no press
-    }
-    Image3_MouseDown(target->index);
     return dragging_;
 }
 
@@ -199,16 +236,16 @@ void Form1::releaseAt(int x, int y)
         return;
     }
     dragging_ = false;
-    const auto target = controlAt(x, y);
-    if (!target || target->kind != ControlKind::Image) {
+    const auto zone = dropZoneAt(x, y);
+    if (!zone) {
         return;
     }
-    switch (static_cast<ImageName>(target->name)) {
+    switch (*zone) {
     case ImageName::Image4: Image4_DragDrop(); break;
     case ImageName::Image5: Image5_DragDrop(); break;
     case ImageName::Image8: Image8_DragDrop(); break;
     case ImageName::Image9: Image9_DragDrop(); break;
-    default: break; // no drop handler
+    default: break;
     }
 }
 

@@ -70,6 +70,11 @@ class Form1 {
     void Image4_DragDrop();
     void Image5_DragDrop();
     void moveBoxToZone(std::int16_t first, std::int16_t last);
+    // The first slot of first..last without a box.
+    std::optional<std::int16_t> firstEmptySlot(std::int16_t first, std::int16_t last) const;
+    // Where a box dropped on a zone goes: the slot its drop handler moves it
+    // to, or none when the zone has no room left.
+    std::optional<std::int16_t> landingSlot(layout::ImageName zone) const;
     void moveBoxToAnswerSlot();
     void recountTallies(bool withAnswerFlag);
     // scale/
@@ -104,6 +109,26 @@ class Form1 {
     // The frontmost shown control whose rectangle holds the point (twips,
     // client coordinates), following the window's stacking order.
     std::optional<layout::ControlRef> controlAt(int x, int y) const;
+
+    // The box slot a press at a point takes hold of: the frontmost shown
+    // control there, when it is a shown, enabled box slot.
+    std::optional<std::int16_t> grabbableSlotAt(int x, int y) const;
+    // The drop zone a release at a point reaches: the frontmost shown control
+    // there, when it is one of the four zones with a drop handler (the pans,
+    // the trash, the answer slot). A box lying on a zone hides it.
+    std::optional<layout::ImageName> dropZoneAt(int x, int y) const;
+
+    // What the pointer tells the player at a point, from the same routing
+    // as the press and the release: without a drag, whether a press there
+    // takes a box; during a drag, whether a release there drops it.
+    enum class Pointer : std::uint8_t {
+        Plain,      // no box there, no drag
+        CanGrab,    // a box a press takes hold of
+        CannotGrab, // a box that stays where it is (in the trash, on a locked board)
+        WillDrop,   // during a drag: a release here moves the box into the zone
+        WillNotDrop // during a drag: the box goes back where it was
+    };
+    Pointer pointerAt(int x, int y) const;
 
     // A mouse press at a point: reaches the frontmost shown control there; a
     // shown, enabled box slot starts a drag of its box. Returns true when a

@@ -440,3 +440,69 @@ TEST(Routing, AReleaseWithoutADragDoesNothing)
     f.releaseAt(zone.x, zone.y);
     EXPECT_EQ(differences(before, snapshot(f)), "");
 }
+
+// The pointer foretells the press and the release: at every point of the
+// window (a grid of 8-pixel steps) and on boards of every kind, an open hand
+// shows exactly where a press takes a box, and during a drag a closed hand
+// exactly where the release moves the dragged box into a zone.
+TEST(Pointer, ForetellsWhatAPressAndAReleaseDoEverywhere)
+{
+    using P = Form1::Pointer;
+    struct Board {
+        const char* what;
+        std::vector<int> boxes;
+        bool locked;
+        int dragged; // the box dragged for the release half
+    };
+    const Board boards[] = {
+        {"as the window opens", {1, 2, 3, 4, 5, 6, 7, 8, 9}, false, 5},
+        {"a pile in the trash, full answer slot", {0, 10, 15, 20, 21, 22, 23, 24, 25}, false, 10},
+        {"a full left pan", {1, 2, 3, 4, 15, 16, 17, 18, 19}, false, 2},
+        {"locked after a failure, the answer box kept", {0, 1, 2, 3, 10, 15, 20, 21, 22}, true, 0},
+    };
+    const int step = 8 * layout::kTwipsPerPixel;
+    for (const Board& b : boards) {
+        SCOPED_TRACE(b.what);
+        std::array<int, 5> seen{};
+        // A board is set up anew only after a release has changed it.
+        std::optional<Form1> f;
+        const auto setUp = [&] {
+            f.emplace();
+            placeBoxes(*f, b.boxes);
+            if (b.locked) {
+                f->Image7[0].visible = true;
+                f->lockAfterFailure();
+            }
+        };
+        setUp();
+        for (int y = step / 2; y < layout::kClientHeight; y += step) {
+            for (int x = step / 2; x < layout::kClientWidth; x += step) {
+                const P hover = f->pointerAt(x, y);
+                ++seen[static_cast<std::size_t>(hover)];
+                const auto reached = f->controlAt(x, y);
+                const bool overBox = reached && reached->kind == layout::ControlKind::Image &&
+                                     reached->name == static_cast<std::uint8_t>(ImageName::Image3);
+                ASSERT_EQ(hover,
+                          f->pressAt(x, y) ? P::CanGrab : (overBox ? P::CannotGrab : P::Plain))
+                    << "at " << x << "," << y;
+                f->cancelDrag();
+
+                ASSERT_TRUE(f->pressAt(onBox(*f, b.dragged).x, onBox(*f, b.dragged).y));
+                const P during = f->pointerAt(x, y);
+                ++seen[static_cast<std::size_t>(during)];
+                const std::vector<int> before = boxes(*f);
+                f->releaseAt(x, y);
+                const bool moved = boxes(*f) != before;
+                ASSERT_EQ(during, moved ? P::WillDrop : P::WillNotDrop) << "at " << x << "," << y;
+                ASSERT_FALSE(f->dragging());
+                if (moved) {
+                    setUp();
+                }
+            }
+        }
+        // Every board shows the hands and the forbidden sign somewhere.
+        EXPECT_GT(seen[static_cast<std::size_t>(P::CanGrab)], 0);
+        EXPECT_GT(seen[static_cast<std::size_t>(P::WillDrop)], 0);
+        EXPECT_GT(seen[static_cast<std::size_t>(P::WillNotDrop)], 0);
+    }
+}
