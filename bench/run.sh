@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The Tarvoline developers
 # SPDX-License-Identifier: MIT
-# Benchmarks the game against an empty Qt window of the same size:
+# Benchmarks the game against two yardsticks: an empty Qt window of the same
+# size (bench/minimal_window.cpp), and a window that shows the game's texts
+# alone, with the fonts the game's window ends up with
+# (bench/same_texts_window.cpp):
 #  - start-up: process start until the window is mapped and painted, watched
-#    from outside on an X server of our own (median of RUNS runs each);
+#    from outside on an X server of our own (median of RUNS runs each, the
+#    three programs taking turns, in a rotating order);
 #  - memory: peak resident memory (VmHWM) of each, just before closing;
 #  - idle: wake-ups and CPU time of the game over IDLE_S seconds with no input;
 #  - drawing: full repaint and one drag step, in-process (Qt Test benchmarks,
 #    offscreen platform), with the area a drag step repaints.
-# Installs what is missing and builds the release preset first.
+# Installs what is missing and builds the release preset first, in a folder
+# of its own (BUILD, build/bench-release unless set).
 #
 #   bash bench/run.sh            # everything
 #   RUNS=5 IDLE_S=12 bash bench/run.sh
@@ -18,7 +23,7 @@ cd "$(dirname "$0")/.."
 
 RUNS=${RUNS:-15}
 IDLE_S=${IDLE_S:-30}
-BUILD=${BUILD:-build/release}
+BUILD=${BUILD:-build/bench-release}
 STRACE=0
 for arg in "$@"; do
   case "$arg" in
@@ -33,72 +38,82 @@ done
 bash scripts/deps.sh xvfb xauth libxcb1-dev libxcb-damage0-dev pkg-config strace
 
 # ---- Release build ----------------------------------------------------------------
-if [ "$BUILD" = build/release ]; then
-  cmake --preset release -DTARVOLINE_BENCH=ON >/dev/null
-else
-  cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DTARVOLINE_BENCH=ON >/dev/null
-fi
-cmake --build "$BUILD" -j2 --target \
-  tarvoline tarvoline-minimal-window tarvoline-startup-probe tarvoline-draw-bench >/dev/null
+cmake --preset release -B "$BUILD" -DTARVOLINE_BENCH=ON >/dev/null
+cmake --build "$BUILD" -j2 --target tarvoline tarvoline-minimal-window \
+  tarvoline-same-texts-window tarvoline-game-frame tarvoline-startup-probe \
+  tarvoline-draw-bench >/dev/null
 
 GAME=$BUILD/src/ui/qt/tarvoline
 MINIMAL=$BUILD/bench/tarvoline-minimal-window
+TEXTS=$BUILD/bench/tarvoline-same-texts-window
+FRAME=$BUILD/bench/tarvoline-game-frame
 PROBE=$BUILD/bench/tarvoline-startup-probe
 DRAW=$BUILD/bench/tarvoline-draw-bench
 WORK=$(mktemp -d)
 
 # ---- An X server of our own ---------------------------------------------------------
-# A black root (-br): a window that is mapped but not yet painted shows black.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -br -nolisten tcp -noreset 3>"$WORK/display" \
-  2>"$WORK/xvfb.log" &
-XVFB=$!
-cleanup() {
-  kill "$XVFB" 2>/dev/null || true
-  wait "$XVFB" 2>/dev/null || true
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-for _ in $(seq 100); do
-  [ -s "$WORK/display" ] && break
-  sleep 0.05
-done
-[ -s "$WORK/display" ] || { echo "Xvfb did not start" >&2; cat "$WORK/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(cat "$WORK/display")"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-export XDG_RUNTIME_DIR="$WORK/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+# shellcheck source=bench/xserver.sh
+source bench/xserver.sh
 
 # value KEY LINE: the value of KEY=... in a probe's line.
 value() { tr ' ' '\n' <<<"$2" | sed -n "s/^$1=//p"; }
 median() { sort -g | awk '{v[NR]=$1} END {print (NR%2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2)}'; }
 probe() { "$PROBE" "$@"; }
 calc() { awk "BEGIN { print $1 }"; }
-
-echo "== Start-up and memory: $RUNS runs each, alternating, on Xvfb $DISPLAY (after one warm-up run each)"
-probe -- "$GAME" >/dev/null
-probe -- "$MINIMAL" >/dev/null
-: >"$WORK/game" && : >"$WORK/minimal"
-for i in $(seq "$RUNS"); do
-  probe -- "$GAME" >>"$WORK/game"
-  probe -- "$MINIMAL" >>"$WORK/minimal"
-done
-col() { while read -r line; do value "$1" "$line"; done <"$2" | median; }
-g_paint=$(col painted_ms "$WORK/game");   m_paint=$(col painted_ms "$WORK/minimal")
-g_map=$(col map_ms "$WORK/game");         m_map=$(col map_ms "$WORK/minimal")
-g_hwm=$(col hwm_kib "$WORK/game");        m_hwm=$(col hwm_kib "$WORK/minimal")
-printf '%-34s %10s %10s\n' "" game minimal
-printf '%-34s %10.1f %10.1f\n' "window mapped, ms (median)" "$g_map" "$m_map"
-printf '%-34s %10.1f %10.1f\n' "window mapped and painted, ms" "$g_paint" "$m_paint"
-printf '%-34s %10.1f %10.1f\n' "peak resident memory, MiB" "$(calc "$g_hwm/1024")" \
-  "$(calc "$m_hwm/1024")"
-ratio=$(calc "$g_paint/$m_paint")
-extra=$(calc "$g_paint-$m_paint")
-mem=$(calc "($g_hwm-$m_hwm)/1024")
 verdict() { if [ "$(calc "$1")" = 1 ]; then echo met; else echo MISSED; fi; }
-printf 'start-up: %.2fx the minimal window (target <= 1.15x: %s), %+.1f ms (target <= +100 ms: %s)\n' \
-  "$ratio" "$(verdict "$ratio <= 1.15")" "$extra" "$(verdict "$extra <= 100")"
-printf 'memory:   %+.1f MiB over the minimal window  (target: <= 10 MiB: %s)\n' \
-  "$mem" "$(verdict "$mem <= 10")"
+
+# The fonts the game's window ends up with, for the same-texts window.
+mapfile -t FONTS < <("$FRAME" --fonts 2>"$WORK/fonts")
+((${#FONTS[@]})) || { cat "$WORK/fonts" >&2; echo "no fonts from $FRAME" >&2; exit 1; }
+echo "== The game's texts, as its window shows them here"
+sed 's/^/  /' "$WORK/fonts"
+echo
+
+PROGRAMS=(game minimal texts)
+run() {
+  case "$1" in
+    game) probe -- "$GAME" ;;
+    minimal) probe -- "$MINIMAL" ;;
+    texts) probe -- "$TEXTS" "${FONTS[@]}" ;;
+  esac
+}
+echo "== Start-up and memory: $RUNS runs each, taking turns in a rotating order, on Xvfb $DISPLAY (after one warm-up run each)"
+for p in "${PROGRAMS[@]}"; do
+  run "$p" >/dev/null
+  : >"$WORK/$p"
+done
+for i in $(seq "$RUNS"); do
+  for k in 0 1 2; do
+    p=${PROGRAMS[$(((i + k) % 3))]}
+    run "$p" >>"$WORK/$p"
+  done
+done
+col() { while read -r line; do value "$1" "$line"; done <"$WORK/$2" | median; }
+declare -A MAP PAINT HWM
+for p in "${PROGRAMS[@]}"; do
+  MAP[$p]=$(col map_ms "$p")
+  PAINT[$p]=$(col painted_ms "$p")
+  HWM[$p]=$(col hwm_kib "$p")
+done
+printf '%-34s %10s %10s %10s\n' "" game empty "same texts"
+printf '%-34s %10.1f %10.1f %10.1f\n' "window mapped, ms (median)" "${MAP[game]}" \
+  "${MAP[minimal]}" "${MAP[texts]}"
+printf '%-34s %10.1f %10.1f %10.1f\n' "window mapped and painted, ms" "${PAINT[game]}" \
+  "${PAINT[minimal]}" "${PAINT[texts]}"
+printf '%-34s %10.1f %10.1f %10.1f\n' "peak resident memory, MiB" "$(calc "${HWM[game]}/1024")" \
+  "$(calc "${HWM[minimal]}/1024")" "$(calc "${HWM[texts]}/1024")"
+# against FLOOR: start-up ratio, extra milliseconds and extra MiB of the game
+ratio() { calc "${PAINT[game]}/${PAINT[$1]}"; }
+extra() { calc "${PAINT[game]}-${PAINT[$1]}"; }
+mem() { calc "(${HWM[game]}-${HWM[$1]})/1024"; }
+printf 'game/empty window:      start-up %.2fx, %+.1f ms (target <= 1.15x: %s, <= +100 ms: %s); memory %+.1f MiB (target <= +10 MiB: %s)\n' \
+  "$(ratio minimal)" "$(extra minimal)" "$(verdict "$(ratio minimal) <= 1.15")" \
+  "$(verdict "$(extra minimal) <= 100")" "$(mem minimal)" "$(verdict "$(mem minimal) <= 10")"
+printf 'game/same-texts window: start-up %.2fx, %+.1f ms (target <= 1.10x: %s); memory %+.1f MiB (target <= +5 MiB: %s)\n' \
+  "$(ratio texts)" "$(extra texts)" "$(verdict "$(ratio texts) <= 1.10")" "$(mem texts)" \
+  "$(verdict "$(mem texts) <= 5")"
+printf 'same-texts/empty window: start-up %.2fx, memory %+.1f MiB\n' \
+  "$(calc "${PAINT[texts]}/${PAINT[minimal]}")" "$(calc "(${HWM[texts]}-${HWM[minimal]})/1024")"
 
 echo
 echo "== Idle: $IDLE_S s with no input, one program after the other"

@@ -1,0 +1,221 @@
+// SPDX-FileCopyrightText: 2026 The Tarvoline developers
+// SPDX-License-Identifier: MIT
+// The second yardstick for the game's start-up and memory: the cheapest Qt
+// Widgets window that shows what the game's window shows in text, and
+// nothing else. A window of the game's size and title with the shown labels
+// and the four shown buttons of the layout tables, at the same places, with
+// the same captions, faces, sizes, weight, colours (and the olive box behind
+// the instructions), alignment and wrapping; the buttons drawn as the game
+// draws them (a flat face with a bevel, a focus frame on the first one, the
+// second one greyed). No pictures, no hidden controls, no game, no fitting:
+// the fonts are the ones the game's window ends up with, given on the command
+// line (tarvoline-game-frame --fonts prints them).
+//
+//   tarvoline-same-texts-window [--quit-after-paint] --window-font=PX:FAMILY[;FAMILY...]
+//       --label=NAME,INDEX=PX:WEIGHT:FAMILY[;FAMILY...] ...
+//
+// --quit-after-paint ends the process as soon as the first frame is drawn
+// (for instruction counts of the start-up alone).
+#include "first_frame.h"
+#include "ui/layout.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QTextOption>
+#include <QWidget>
+#include <qdrawutil.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <utility>
+
+namespace {
+
+namespace layout = tarvoline::layout;
+
+[[noreturn]] void fail(const std::string& message)
+{
+    std::fprintf(stderr, "same-texts-window: %s\n", message.c_str());
+    std::exit(2);
+}
+
+int px(int twips)
+{
+    return twips / layout::kTwipsPerPixel;
+}
+
+QString text(std::string_view s)
+{
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+QColor color(layout::Rgb c)
+{
+    return {c.r, c.g, c.b};
+}
+
+// "PX:FAMILY;FAMILY" or "PX:WEIGHT:FAMILY;FAMILY".
+QFont parseFont(const QString& spec, bool withWeight)
+{
+    const QStringList parts = spec.split(QLatin1Char(':'));
+    if (parts.size() != (withWeight ? 3 : 2)) {
+        fail("bad font: " + spec.toStdString());
+    }
+    QFont font;
+    const QStringList families = parts.back().split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (families.isEmpty() || parts.front().toInt() <= 0) {
+        fail("bad font: " + spec.toStdString());
+    }
+    font.setFamilies(families);
+    font.setPixelSize(parts.front().toInt());
+    if (withWeight) {
+        font.setWeight(static_cast<QFont::Weight>(parts.at(1).toInt()));
+    }
+    return font;
+}
+
+// The game's button look: the face in one colour with a raised bevel, the
+// caption centred as a right-to-left paragraph, greyed and engraved when
+// disabled, a dotted frame when focused.
+class Button : public QPushButton {
+  public:
+    Button(const QString& caption, QWidget* parent) : QPushButton(caption, parent)
+    {
+        setAutoDefault(false);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent* /*event*/) override
+    {
+        QPainter painter(this);
+        const QColor face = color(layout::kButtonFace);
+        QPalette bevel = palette();
+        bevel.setColor(QPalette::Light, Qt::white);
+        bevel.setColor(QPalette::Midlight, face.lighter(130));
+        bevel.setColor(QPalette::Mid, face.darker(150));
+        bevel.setColor(QPalette::Dark, face.darker(200));
+        bevel.setColor(QPalette::Shadow, Qt::black);
+        const QBrush faceBrush(face);
+        qDrawWinButton(&painter, rect(), bevel, isDown(), &faceBrush);
+        const QRect textRect = rect().adjusted(3, 3, -3, -3);
+        QTextOption option(Qt::AlignCenter);
+        option.setTextDirection(Qt::RightToLeft);
+        option.setWrapMode(QTextOption::NoWrap);
+        if (isEnabled()) {
+            painter.setPen(palette().color(QPalette::Active, QPalette::ButtonText));
+            painter.drawText(textRect, text(), option);
+        } else {
+            painter.setPen(Qt::white);
+            painter.drawText(textRect.translated(1, 1), text(), option);
+            painter.setPen(face.darker(220));
+            painter.drawText(textRect, text(), option);
+        }
+        if (hasFocus()) {
+            painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(rect().adjusted(4, 4, -5, -5));
+        }
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+
+    bool quitAfterPaint = false;
+    QString windowFontSpec;
+    std::map<std::pair<int, int>, QString> labelFonts; // (name, index) -> spec
+    const QStringList args = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString& a = args.at(i);
+        if (a == QLatin1String("--quit-after-paint")) {
+            quitAfterPaint = true;
+        } else if (a.startsWith(QLatin1String("--window-font="))) {
+            windowFontSpec = a.section(QLatin1Char('='), 1);
+        } else if (a.startsWith(QLatin1String("--label="))) {
+            // --label=5,0=PX:... : Label5(0); names count from Label1.
+            const QString key = a.section(QLatin1Char('='), 1, 1);
+            labelFonts[{key.section(QLatin1Char(','), 0, 0).toInt() - 1,
+                        key.section(QLatin1Char(','), 1, 1).toInt()}] =
+                a.section(QLatin1Char('='), 2);
+        } else {
+            fail("unknown argument " + a.toStdString());
+        }
+    }
+    if (windowFontSpec.isEmpty()) {
+        fail("no --window-font (tarvoline-game-frame --fonts prints the game's)");
+    }
+
+    QWidget window;
+    window.setLayoutDirection(Qt::LeftToRight);
+    window.setWindowTitle(text(layout::kTitle));
+    window.setFixedSize(px(layout::kClientWidth), px(layout::kClientHeight));
+    window.setFont(parseFont(windowFontSpec, false));
+
+    // Back to front as the game stacks them: no two shown texts overlap, so
+    // the order only matters for the buttons over nothing.
+    for (const layout::LabelLayout& l : layout::kLabels) {
+        if (!l.visible) {
+            continue;
+        }
+        const auto spec = labelFonts.find({static_cast<int>(l.name), l.index});
+        if (spec == labelFonts.end()) {
+            fail("no --label font for a shown label");
+        }
+        auto* view = new QLabel(&window);
+        view->setTextFormat(Qt::PlainText);
+        view->setWordWrap(true);
+        view->setMargin(0);
+        view->setIndent(0);
+        view->setGeometry(px(l.left), px(l.top), px(l.width), px(l.height));
+        view->setText(text(l.caption));
+        view->setFont(parseFont(spec->second, true));
+        view->setLayoutDirection(Qt::RightToLeft);
+        if (l.text || l.background) {
+            QPalette palette = view->palette();
+            if (l.text) {
+                palette.setColor(QPalette::WindowText, color(*l.text));
+            }
+            if (l.background) {
+                palette.setColor(QPalette::Window, color(*l.background));
+                view->setAutoFillBackground(true);
+            }
+            view->setPalette(palette);
+        }
+        Qt::Alignment align = Qt::AlignTop;
+        switch (l.align) {
+        case layout::Align::Left: align |= Qt::AlignLeft | Qt::AlignAbsolute; break;
+        case layout::Align::Right: align |= Qt::AlignRight | Qt::AlignAbsolute; break;
+        case layout::Align::Center: align |= Qt::AlignHCenter; break;
+        }
+        view->setAlignment(align);
+    }
+    QPushButton* first = nullptr;
+    for (const layout::ButtonLayout& b : layout::kButtons) {
+        if (!b.visible) {
+            continue;
+        }
+        auto* view = new Button(text(b.caption), &window);
+        view->setGeometry(px(b.left), px(b.top), px(b.width), px(b.height));
+        view->setEnabled(b.enabled);
+        if (first == nullptr && b.enabled) {
+            first = view;
+        }
+    }
+    if (first != nullptr) {
+        first->setFocus();
+    }
+
+    if (quitAfterPaint) {
+        tarvoline::bench::quitAfterFirstFrame(window);
+    }
+    window.show();
+    return QApplication::exec();
+}
