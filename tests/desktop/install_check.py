@@ -4,9 +4,10 @@
 checks that the game arrives as a desktop application: the program, a valid
 desktop entry in Arabic and English that names the program and the icon, the
 icon at every size of the icon theme, valid AppStream metainfo that points
-at the entry, and the manual page.
+at the entry, the manual page, the copyright file and changelog; and that all
+of them, and the program, name the project's version.
 
-    install_check.py --build <build folder> --app-id <desktop id>
+    install_check.py --build <build folder> --app-id <desktop id> --version <version>
 """
 
 import argparse
@@ -18,6 +19,8 @@ import subprocess
 import sys
 import tempfile
 import xml.etree.ElementTree as ElementTree
+
+from release_version import mismatches
 
 ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 
@@ -97,12 +100,15 @@ def check_metainfo(c, prefix, app_id):
     c.expect(images and all(i.startswith("https://") for i in images),
              "screenshots are not https addresses: %r" % images)
     c.expect(root.findtext("provides/binary") == "tarvoline", "does not provide the program")
+    c.expect(root.findtext("project_license") == "MIT", "project_license is not MIT")
+    c.expect(root.findtext("metadata_license") == "CC0-1.0", "metadata_license is not CC0-1.0")
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", required=True)
     parser.add_argument("--app-id", required=True)
+    parser.add_argument("--version", required=True, help="the project's version")
     args = parser.parse_args()
 
     prefix = tempfile.mkdtemp(prefix="tarvoline-install-")
@@ -123,6 +129,10 @@ def main():
                          "the %dx%d icon is %r" % (size, size, png_size(icon)))
         c.expect(os.path.isfile(os.path.join(prefix, "share/man/man6/tarvoline.6.gz")),
                  "no manual page")
+        docs = os.path.join(prefix, "share/doc/tarvoline")
+        for name in ("copyright", "changelog.gz"):
+            c.expect(os.path.isfile(os.path.join(docs, name)), "no share/doc/tarvoline/" + name)
+        c.failures += mismatches(prefix, program, args.version)
 
         for failure in c.failures:
             print("FAIL:", failure)

@@ -1,19 +1,28 @@
 # SPDX-FileCopyrightText: 2026 The Tarvoline developers
 # SPDX-License-Identifier: MIT
-"""The Debian package of the game, in three steps that CTest runs in order:
+"""The Debian package of the game, in steps that CTest runs after the first:
 
   build      configures an optimised build of its own (Release, no tests),
              builds it and packs it with `cpack -G DEB`; checks that the
              package depends on exactly the libraries the program links, the
-             package that holds Qt's X11 platform plugin and the Arabic font
-  hardening  Debian's hardening-check on the program as the package ships it
+             package that holds Qt's X11 platform plugin and the Arabic font,
+             recommends Qt's Wayland plugin, and holds the program in
+             /usr/games (none in /usr/bin), its copyright file and changelog
+  lintian    Debian's package checker, pedantic: any error or warning fails
+             (info and pedantic tags are printed)
+  version    the package's Version field, its metainfo, changelog, manual
+             page and `tarvoline --version` all name the project's version
+  hardening  Debian's hardening-check on the program as the package ships it,
+             which also carries no compiler notes (.comment, .note)
   install    (as root) installs the package with apt-get as a user would,
-             starts the installed /usr/bin/tarvoline on an X server of its
-             own, sees its window and the pictures in it, leaves by the Exit
-             button, and removes the package again if it was not installed
-             before
+             finds `tarvoline` on a user's default PATH in /usr/games, starts
+             it on an X server of its own, sees its window and the pictures
+             in it, leaves by the Exit button, and removes the package again
+             if it was not installed before
 
     package_test.py build --source <repo> --build <folder>
+    package_test.py lintian --build <folder>
+    package_test.py version --build <folder> --version <project version>
     package_test.py hardening --build <folder>
     package_test.py install --build <folder> --app-id <desktop id>
                     --assets <src/ui/pictures/assets> --layout-tool <layout_dump>
@@ -23,6 +32,8 @@ import argparse
 import glob
 import json
 import os
+import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -33,6 +44,11 @@ SKIP = 77  # CTest's skip code for this test
 # libraries it links, and the font of the window's Arabic texts.
 REQUIRED = {"libqt6core6", "libqt6gui6", "libqt6widgets6", "fonts-noto-ui-core"}
 ALLOWED = REQUIRED | {"libc6", "libgcc-s1", "libstdc++6"}
+
+# The program's place in the package, and Debian's default PATH of a user
+# (/etc/login.defs), which holds it, should that file not say.
+PROGRAM = "/usr/games/tarvoline"
+DEFAULT_PATH = "/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games"
 
 
 def run(*command, cwd=None, env=None, check=True):
@@ -91,12 +107,59 @@ def build(args):
     owner = run("dpkg", "-S", "*/qt6/plugins/platforms/libqxcb.so").stdout.split(":")[0]
     if owner not in entries:
         failures.append("the X11 platform plugin's package %s is not a dependency" % owner)
+    recommends = run("dpkg-deb", "--field", deb, "Recommends").stdout.strip()
+    if "qt6-wayland" not in [item.strip().split(" ")[0] for item in recommends.split(",")]:
+        failures.append("the package does not recommend qt6-wayland: %r" % recommends)
     listing = run("dpkg-deb", "--contents", deb).stdout
-    for wanted in ("./usr/bin/tarvoline", "./usr/share/applications/",
-                   "./usr/share/metainfo/", "./usr/share/icons/hicolor/256x256/apps/"):
+    for wanted in ("." + PROGRAM, "./usr/share/applications/",
+                   "./usr/share/metainfo/", "./usr/share/icons/hicolor/256x256/apps/",
+                   "./usr/share/man/man6/tarvoline.6.gz",
+                   "./usr/share/doc/tarvoline/copyright",
+                   "./usr/share/doc/tarvoline/changelog.gz"):
         if wanted not in listing:
             failures.append("the package lacks " + wanted)
+    if "./usr/bin/" in listing:
+        failures.append("the package still has a /usr/bin/")
     print("Depends:", field)
+    for failure in failures:
+        print("FAIL:", failure)
+    return 1 if failures else 0
+
+
+def lintian(args):
+    deb = package_of(args.build)
+    done = run("lintian", "--pedantic", "--display-info", deb, check=False)
+    lines = (done.stdout + done.stderr).splitlines()
+    bad = [line for line in lines if line.startswith(("E:", "W:"))]
+    # 0: no error tag; 2: error tags (listed above); anything else: lintian
+    # itself failed.
+    if done.returncode not in (0, 2):
+        print("FAIL: lintian ended with status %d" % done.returncode)
+        return 1
+    for line in bad:
+        print("FAIL: lintian:", line)
+    tags = [line for line in lines if re.match(r"[A-Z]: tarvoline", line)]
+    print("lintian: %d tags, %d errors or warnings" % (len(tags), len(bad)))
+    return 1 if bad else 0
+
+
+def version(args):
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    from release_version import mismatches
+
+    deb = package_of(args.build)
+    failures = []
+    field = run("dpkg-deb", "--field", deb, "Version").stdout.strip()
+    print("the package's Version:", field)
+    if field != args.version:
+        failures.append("the package's Version is %s, the project is %s" % (field, args.version))
+    if os.path.basename(deb) != "tarvoline_%s_%s.deb" % (
+            args.version, run("dpkg-deb", "--field", deb, "Architecture").stdout.strip()):
+        failures.append("the package's file name %s does not carry the version"
+                        % os.path.basename(deb))
+    with tempfile.TemporaryDirectory(prefix="tarvoline-deb-") as root:
+        run("dpkg-deb", "--extract", deb, root)
+        failures += mismatches(os.path.join(root, "usr"), root + PROGRAM, args.version)
     for failure in failures:
         print("FAIL:", failure)
     return 1 if failures else 0
@@ -106,11 +169,20 @@ def hardening(args):
     deb = package_of(args.build)
     with tempfile.TemporaryDirectory(prefix="tarvoline-deb-") as root:
         run("dpkg-deb", "--extract", deb, root)
+        program = root + PROGRAM
         # Debian 12's own start-up files carry no control-flow marks, so no
         # program linked there can pass that check: it is left out.
-        done = run("hardening-check", "--nocfprotection", os.path.join(root, "usr/bin/tarvoline"),
-                   check=False)
-    return 0 if done.returncode == 0 else 1
+        done = run("hardening-check", "--nocfprotection", program, check=False)
+        # As Debian's dh_strip leaves them: the compiler's notes are gone,
+        # the build id and ABI notes (.note.*) stay.
+        sections = subprocess.run(["readelf", "--section-headers", "--wide", program],
+                                  check=True, capture_output=True, text=True).stdout
+        names = set(re.findall(r"\]\s+(\.\S+)", sections))
+    unneeded = names & {".comment", ".note"}
+    print("the program's sections:", " ".join(sorted(names)))
+    if unneeded:
+        print("FAIL: the program keeps", ", ".join(sorted(unneeded)))
+    return 0 if done.returncode == 0 and not unneeded else 1
 
 
 def installed_version():
@@ -140,8 +212,20 @@ def play_installed(args):
     from xsession import XSession
 
     failures = []
+    # The desktop entry's Exec=tarvoline and a terminal find the program on
+    # a user's default PATH.
+    search_path = DEFAULT_PATH
+    with open("/etc/login.defs", encoding="utf-8") as f:
+        for line in f:
+            found = re.match(r"ENV_PATH\s+PATH=(\S+)", line)
+            if found:
+                search_path = found.group(1)
+    program = shutil.which("tarvoline", path=search_path)
+    print("tarvoline on the default PATH (%s): %s" % (search_path, program))
+    if program != PROGRAM:
+        failures.append("tarvoline on the default PATH is %r, not %s" % (program, PROGRAM))
     entry = "/usr/share/applications/%s.desktop" % args.app_id
-    for path in ("/usr/bin/tarvoline", entry,
+    for path in (PROGRAM, entry,
                  "/usr/share/icons/hicolor/48x48/apps/%s.png" % args.app_id):
         if not os.path.exists(path):
             failures.append("not installed: " + path)
@@ -154,7 +238,7 @@ def play_installed(args):
     background = Image.open(os.path.join(args.assets, "background.png")).convert("RGB")
     corner = (0, 0, 40, 32)  # only the background shows there
     expected = list(background.crop(corner).getdata())
-    with XSession("/usr/bin/tarvoline") as session:
+    with XSession(PROGRAM) as session:
         if session.size != (792, 566):
             failures.append("the client area is %dx%d, not 792x566" % session.size)
         shot = session.grab_when(lambda im: list(im.crop(corner).getdata()) == expected)
@@ -177,14 +261,17 @@ def play_installed(args):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("step", choices=("build", "hardening", "install"))
+    parser.add_argument("step", choices=("build", "lintian", "version", "hardening", "install"))
     parser.add_argument("--source")
     parser.add_argument("--build", required=True)
     parser.add_argument("--assets")
     parser.add_argument("--app-id")
     parser.add_argument("--layout-tool")
+    parser.add_argument("--version", help="the project's version")
     args = parser.parse_args()
-    return {"build": build, "hardening": hardening, "install": install}[args.step](args)
+    steps = {"build": build, "lintian": lintian, "version": version, "hardening": hardening,
+             "install": install}
+    return steps[args.step](args)
 
 
 if __name__ == "__main__":
