@@ -4,15 +4,18 @@
 checks that the game arrives as a desktop application: the program, a valid
 desktop entry in Arabic and English that names the program and the icon, the
 icon at every size of the icon theme, valid AppStream metainfo that points
-at the entry, the manual page, the copyright file and changelog; and that all
-of them, and the program, name the project's version.
+at the entry, the manual page (with the options the program's --help
+lists), the copyright file and changelog; and that all of them, and the
+program, name the project's version.
 
     install_check.py --build <build folder> --app-id <desktop id> --version <version>
 """
 
 import argparse
 import configparser
+import gzip
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -20,7 +23,7 @@ import sys
 import tempfile
 import xml.etree.ElementTree as ElementTree
 
-from release_version import mismatches
+from release_version import NO_DISPLAY, mismatches
 
 ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 
@@ -104,6 +107,29 @@ def check_metainfo(c, prefix, app_id):
     c.expect(root.findtext("metadata_license") == "CC0-1.0", "metadata_license is not CC0-1.0")
 
 
+def check_manual_options(c, prefix, program):
+    """Every option the program's --help lists has its entry in the manual
+    page, and the page lists no option of its own."""
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    done = subprocess.run([program, "--help"], env=env, capture_output=True, text=True,
+                          timeout=60)
+    if done.returncode != 0 and NO_DISPLAY in done.stderr:
+        print("NOTE: the program has no --help option yet")
+        return
+    if not c.expect(done.returncode == 0, "tarvoline --help ended with %d" % done.returncode):
+        return
+    listed = set(re.findall(r"^\s+(-\w), (--[\w-]+)\s", done.stdout, re.MULTILINE))
+    page = os.path.join(prefix, "share/man/man6/tarvoline.6.gz")
+    if not c.expect(listed, "tarvoline --help lists no option") or not os.path.isfile(page):
+        return
+    with gzip.open(page, "rt", encoding="utf-8") as f:
+        entries = set(re.findall(r"^\.BR \\(-\w) \", \" \\(-\\-[\w\\-]+)$", f.read(),
+                                 re.MULTILINE))
+    entries = {(short, long.replace("\\-", "-")) for short, long in entries}
+    c.expect(listed == entries, "the manual page's options %s are not those of --help %s"
+             % (sorted(entries), sorted(listed)))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", required=True)
@@ -133,6 +159,7 @@ def main():
         for name in ("copyright", "changelog.gz"):
             c.expect(os.path.isfile(os.path.join(docs, name)), "no share/doc/tarvoline/" + name)
         c.failures += mismatches(prefix, program, args.version)
+        check_manual_options(c, prefix, program)
 
         for failure in c.failures:
             print("FAIL:", failure)
