@@ -437,7 +437,7 @@ class FormWindowTest : public QObject {
             QPixmap made(pictures::resourcePath(p.asset));
             QVERIFY2(!made.isNull(), qPrintable(name));
             if (p.asset == Asset::Icon) {
-                made = QIcon(pictures::resourcePath(p.asset)).pixmap(p.size);
+                made = QPixmap::fromImage(pictures::drawIcon(p.size.width()));
             } else if (p.asset == Asset::Background) {
                 made = made.copy(QRect(QPoint(0, 0), p.size));
             } else if (made.size() != p.size) {

@@ -20,8 +20,8 @@ int main(int argc, char** argv)
         std::fputs("usage: tarvoline-prepare-pictures OUTPUT\n", stderr);
         return 2;
     }
-    // The icon is read as QIcon reads it, which needs the application; no
-    // window is opened.
+    // Pictures are made as the window makes them, with the application's
+    // image plugins; no window is opened.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // The toolkit's remarks about the build machine's session (no runtime
     // directory and the like) are no concern of the pictures.

@@ -4,8 +4,6 @@
 
 #include "ui/pictures/pictures.h"
 
-#include <QIcon>
-#include <QPixmap>
 #include <QResource>
 
 #include <algorithm>
@@ -66,14 +64,21 @@ QSize backgroundSize()
     return {pixels(layout::kClientWidth), pixels(layout::kClientHeight)};
 }
 
-QSize iconSize()
+std::vector<QSize> iconSizes()
 {
-    return {32, 32};
+    std::vector<QSize> out;
+    for (const int size : pictures::desktopIconSizes()) {
+        out.emplace_back(size, size);
+    }
+    return out;
 }
 
 std::vector<Picture> pictures()
 {
-    std::vector<Picture> out{{Asset::Background, backgroundSize()}, {Asset::Icon, iconSize()}};
+    std::vector<Picture> out{{Asset::Background, backgroundSize()}};
+    for (const QSize size : iconSizes()) {
+        out.push_back({Asset::Icon, size});
+    }
     auto add = [&out](Asset asset, QSize size) {
         const Picture p{asset, size};
         if (asset != Asset::None && std::find(out.begin(), out.end(), p) == out.end()) {
@@ -97,10 +102,11 @@ std::vector<Picture> pictures()
 QImage make(const Picture& picture)
 {
     if (picture.asset == Asset::Icon) {
-        // Of the file's images of one size, QIcon keeps the one of most colours.
-        const QIcon icon(pictures::resourcePath(picture.asset));
-        return icon.availableSizes().contains(picture.size) ? icon.pixmap(picture.size).toImage()
-                                                            : QImage();
+        // The desktop's icons, drawn anew at each size: square sizes only.
+        return picture.size.width() == picture.size.height()
+                   ? pictures::drawIcon(picture.size.width())
+                         .convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                   : QImage();
     }
     const QImage source(pictures::resourcePath(picture.asset));
     if (source.isNull()) {

@@ -28,8 +28,9 @@ QSize pictureSize(const layout::ImageLayout& l);
 // The part of the background picture the window shows: its client area.
 QSize backgroundSize();
 
-// The size of the window icon's image.
-QSize iconSize();
+// The sizes of the window icon's images: every size a desktop's icon theme
+// asks for, so that a panel or task switcher picks one and never blows one up.
+std::vector<QSize> iconSizes();
 
 struct Picture {
     Asset asset = Asset::None;
@@ -38,15 +39,15 @@ struct Picture {
 };
 
 // Every picture the window can show, at the size it shows it: the visible
-// part of the background, the window icon, each image control's own picture,
+// part of the background, the window icon's images, each image control's own
+// picture,
 // and for the scale display the three scale pictures.
 std::vector<Picture> pictures();
 
 // A picture as the window makes it at run time: the asset decoded,
 // premultiplied and smoothly stretched to the size; for the background, its
-// visible part, opaque; for the icon, the image an icon made from the file
-// gives at that size (this one needs a QGuiApplication). Null when the asset
-// cannot be read.
+// visible part, opaque; for the icon, the desktop icon's drawing at that size,
+// premultiplied. Null when the asset cannot be read.
 QImage make(const Picture& picture);
 
 // The stored form of a set of pictures, one resource: a header, an index of

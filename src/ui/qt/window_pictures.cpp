@@ -105,15 +105,25 @@ const QPixmap* WindowPictures::prepared(Asset asset, QSize size)
     return &it->second;
 }
 
-// The icon's image as the icon file gives it, prepared: no image format
-// plugin is loaded to open the window.
+// The icon's images as prepared: nothing is drawn or decoded to open the
+// window. One that was not prepared is drawn here, the same pixels.
 QIcon WindowPictures::icon()
 {
-    const QPixmap* preparedIcon = prepared(Asset::Icon, prepared::iconSize());
-    QIcon icon = preparedIcon != nullptr && !preparedIcon->isNull()
-                     ? QIcon(*preparedIcon)
-                     : QIcon(pictures::resourcePath(Asset::Icon));
-    if (icon.isNull() || icon.availableSizes().isEmpty()) {
+    QIcon icon;
+    for (const QSize size : prepared::iconSizes()) {
+        const QPixmap* preparedImage = prepared(Asset::Icon, size);
+        if (preparedImage != nullptr && !preparedImage->isNull()) {
+            icon.addPixmap(*preparedImage);
+        } else {
+            const QImage drawn = prepared::make({Asset::Icon, size});
+            if (drawn.isNull()) {
+                loaded_ = false;
+                continue;
+            }
+            icon.addPixmap(QPixmap::fromImage(drawn));
+        }
+    }
+    if (icon.availableSizes().size() != static_cast<qsizetype>(prepared::iconSizes().size())) {
         loaded_ = false;
     }
     return icon;

@@ -36,7 +36,9 @@ class WindowPictures {
     // nothing.
     const QPixmap& forControl(Asset asset, QSize size, qreal ratio);
 
-    // The window icon.
+    // The window icon: the desktop icon's drawing at every size of an icon
+    // theme (prepared::iconSizes()), so that the window manager hands each
+    // panel and switcher an image of its own size.
     QIcon icon();
 
   private:
