@@ -1,0 +1,156 @@
+// SPDX-FileCopyrightText: 2026 The Tarvoline developers
+// SPDX-License-Identifier: MIT
+// The game's command line, read before any window system is touched: --help
+// and --version answer without a display, Qt's own options pass through to
+// QApplication, and anything else is refused before a window opens.
+#pragma once
+
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace tarvoline::view {
+
+struct CommandLine {
+    enum class Action { Play, Help, Version, Refuse };
+    Action action = Action::Play;
+    // Set when the arguments choose the window system themselves
+    // (-platform or -display), so that no environment variable is needed.
+    bool choosesDisplay = false;
+    // For Refuse: the one line to print on stderr.
+    std::string error;
+};
+
+// Exit status for an argument the game does not take.
+inline constexpr int kWrongArgumentStatus = 2;
+
+inline constexpr const char* kUsage =
+    "Usage: tarvoline [QT-OPTION]...\n"
+    "Find the lighter matchbox with a balance scale that works only twice.\n"
+    "\n"
+    "  -h, --help      show this help and exit\n"
+    "  -v, --version   show the version and exit\n"
+    "\n"
+    "Qt's own options work as in every Qt program, for example\n"
+    "  -platform wayland   -display :1   -style Fusion   -reverse\n"
+    "  -qwindowgeometry +100+100\n"
+    "The game opens no files. Any other argument is refused with one line on\n"
+    "stderr and exit status 2, before a window opens.\n"
+    "Exit status: 0 after playing and for --help and --version; 1 when no\n"
+    "window can be opened (the line on stderr says why); 2 for a wrong argument.\n"
+    "\n"
+    "الاستعمال: tarvoline [خيارات Qt]\n"
+    "اعثر على علبة الكبريت الأخف بميزان لا يعمل إلا مرتين.\n"
+    "\n"
+    "  -h, --help      اعرض هذه المساعدة واخرج\n"
+    "  -v, --version   اعرض رقم الإصدار واخرج\n"
+    "\n"
+    "تعمل خيارات Qt المعتادة كما في كل برامج Qt.\n"
+    "لا تفتح اللعبة أي ملف. أي معامل آخر يُرفض بسطر واحد\n"
+    "وحالة خروج 2 قبل أن تُفتح النافذة.\n";
+
+namespace detail {
+
+// Qt's options that take the next argument as their value (QGuiApplication,
+// QApplication and the X11 platform), spelled with one dash; Qt also accepts
+// them with two.
+inline constexpr const char* kQtOptionsWithValue[] = {
+    "-platform",
+    "-platformpluginpath",
+    "-platformtheme",
+    "-plugin",
+    "-qwindowgeometry",
+    "-qwindowtitle",
+    "-qwindowicon",
+    "-geometry",
+    "-title",
+    "-icon",
+    "-session",
+    "-style",
+    "-stylesheet",
+    "-display",
+    "-name",
+    "-visual",
+};
+inline constexpr const char* kQtFlags[] = {
+    "-reverse", "-widgetcount", "-testability", "-nograb", "-dograb",
+};
+// Options Qt takes in the form -option=value.
+inline constexpr const char* kQtOptionsWithEquals[] = {
+    "-style=",
+    "-stylesheet=",
+    "-qmljsdebugger=",
+};
+
+template <std::size_t N> bool isOneOf(std::string_view option, const char* const (&names)[N])
+{
+    for (const char* name : names) {
+        if (option == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+template <std::size_t N>
+bool startsWithOneOf(std::string_view option, const char* const (&prefixes)[N])
+{
+    for (const char* prefix : prefixes) {
+        if (option.starts_with(prefix)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+inline CommandLine refuse(std::string what)
+{
+    CommandLine result;
+    result.action = CommandLine::Action::Refuse;
+    result.error = "tarvoline: " + what + " (see tarvoline --help)";
+    return result;
+}
+
+} // namespace detail
+
+// Reads the arguments from left to right; the first that decides (help,
+// version or a refusal) wins.
+inline CommandLine readCommandLine(int argc, const char* const* argv)
+{
+    CommandLine result;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i] != nullptr ? argv[i] : "";
+        if (argument == "-h" || argument == "--help") {
+            result.action = CommandLine::Action::Help;
+            return result;
+        }
+        if (argument == "-v" || argument == "--version") {
+            result.action = CommandLine::Action::Version;
+            return result;
+        }
+        if (argument.size() < 2 || argument[0] != '-') {
+            return detail::refuse("unexpected argument '" + std::string(argument) +
+                                  "': the game opens no files");
+        }
+        // Qt reads "--option" as "-option".
+        const std::string_view option = argument.starts_with("--") ? argument.substr(1) : argument;
+        if (detail::isOneOf(option, detail::kQtOptionsWithValue)) {
+            if (i + 1 >= argc) {
+                return detail::refuse("option '" + std::string(argument) + "' needs a value");
+            }
+            ++i;
+            if (option == "-platform" || option == "-display") {
+                result.choosesDisplay = true;
+            }
+            continue;
+        }
+        if (detail::isOneOf(option, detail::kQtFlags) ||
+            detail::startsWithOneOf(option, detail::kQtOptionsWithEquals)) {
+            continue;
+        }
+        return detail::refuse("unknown option '" + std::string(argument) + "'");
+    }
+    return result;
+}
+
+} // namespace tarvoline::view
