@@ -28,6 +28,28 @@ QPoint centreOf(const QWidget* widget)
     return widget->geometry().center();
 }
 
+// What a screen reader would learn about a widget the moment it becomes shown:
+// its accessible name, and which widget has the focus by then. A screen reader
+// asks as soon as it hears of the change, before the window has done anything
+// else.
+class ShowWatcher : public QObject {
+  public:
+    explicit ShowWatcher(QWidget* watched) { watched->installEventFilter(this); }
+
+    QList<QString> names;
+    QList<QWidget*> focus;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            names.append(QAccessible::queryAccessibleInterface(watched)->text(QAccessible::Name));
+            focus.append(QApplication::focusWidget());
+        }
+        return false;
+    }
+};
+
 bool isArabic(const QString& text)
 {
     return std::any_of(text.begin(), text.end(),
@@ -220,6 +242,62 @@ class AccessibilityTest : public QObject {
         QCOMPARE(countNamed(QStringLiteral("علبة في المهملات")), 1);
         QCOMPARE(countNamed(QStringLiteral("لقد وضعت العلبة المطلوبة في المهملات، حاول مرة أخرى")),
                  1);
+        QCOMPARE(of(layout::image(ImageName::Image7, 0))->role(), QAccessible::AlertMessage);
+    }
+
+    void aBubbleIsAnAlertNamedTheMomentItShows_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("failure") << 0
+                                 << QStringLiteral(
+                                        "لقد وضعت العلبة المطلوبة في المهملات، حاول مرة أخرى");
+        QTest::newRow("success") << 1 << QStringLiteral("أحسنت، ممتاز");
+    }
+
+    // A bubble is an alert, named with all the words it shows from the moment
+    // it becomes shown (a screen reader asks then), after the focus has moved
+    // on from the weighing that went grey: heard last, its words are not cut
+    // off by the new focus.
+    void aBubbleIsAnAlertNamedTheMomentItShows()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, words);
+        const ControlRef ref = layout::image(ImageName::Image7, static_cast<std::int16_t>(index));
+        QWidget* bubble = w->control(ref);
+        QAccessibleInterface* alert = of(ref);
+        QCOMPARE(alert->role(), QAccessible::AlertMessage);
+        QVERIFY(alert->state().invisible);
+        QCOMPARE(alert->text(QAccessible::Name), QString());
+
+        QApplication::setActiveWindow(w.get());
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QVERIFY(w->buttonView(ButtonName::Command1)->hasFocus());
+        ShowWatcher watcher(bubble);
+        // The round ends: the bubble shows and the weighing goes grey.
+        Form1& form = w->form();
+        form.image(ref).visible = true;
+        form.Command1.enabled = false;
+        w->sync();
+
+        QWidget* newAttempt = w->buttonView(ButtonName::Command3);
+        QCOMPARE(watcher.names, QList<QString>{words});
+        QCOMPARE(watcher.focus, QList<QWidget*>{newAttempt});
+        QCOMPARE(alert->text(QAccessible::Name), words);
+        QCOMPARE(alert->role(), QAccessible::AlertMessage);
+        QVERIFY(!alert->state().invisible);
+        QVERIFY(exposed().contains(alert));
+
+        // Gone, it says nothing and is out of reach; back, it says its words
+        // again as it shows.
+        form.image(ref).visible = false;
+        w->sync();
+        QCOMPARE(alert->text(QAccessible::Name), QString());
+        QVERIFY(!exposed().contains(alert));
+        form.image(ref).visible = true;
+        w->sync();
+        QCOMPARE(watcher.names, (QList<QString>{words, words}));
+        QVERIFY(exposed().contains(alert));
     }
 
     // Tab walks the shown buttons in the order of the design; the hidden

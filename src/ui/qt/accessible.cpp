@@ -53,6 +53,18 @@ QString scaleName(Asset shown)
     }
 }
 
+// The words drawn in a bubble, read as one sentence; empty for any other
+// picture.
+QString bubbleMessage(Asset shown)
+{
+    switch (shown) {
+    case Asset::FailureBubble:
+        return QStringLiteral("لقد وضعت العلبة المطلوبة في المهملات، حاول مرة أخرى");
+    case Asset::SuccessBubble: return QStringLiteral("أحسنت، ممتاز");
+    default: return {};
+    }
+}
+
 QString imageName(const ControlRef& ref, const Form1& form)
 {
     switch (static_cast<ImageName>(ref.name)) {
@@ -62,10 +74,7 @@ QString imageName(const ControlRef& ref, const Form1& form)
     case ImageName::Image4: return placeOfSlot(layout::kLeftPanZone.first);
     case ImageName::Image5: return placeOfSlot(layout::kRightPanZone.first);
     case ImageName::Image6: return placeOfSlot(layout::kTrayZone.first);
-    case ImageName::Image7:
-        return ref.index == 0
-                   ? QStringLiteral("لقد وضعت العلبة المطلوبة في المهملات، حاول مرة أخرى")
-                   : QStringLiteral("أحسنت، ممتاز");
+    case ImageName::Image7: return bubbleMessage(form.image(ref).picture.asset);
     case ImageName::Image8: return placeOfSlot(layout::kTrashZone.first);
     case ImageName::Image9: return placeOfSlot(layout::kAnswerZone.first);
     }
@@ -86,6 +95,63 @@ class ControlAccessible : public QAccessibleWidget {
         return t == QAccessible::Name ? widget()->accessibleName() : QAccessibleWidget::text(t);
     }
 };
+
+// An image control, in the role its picture gives it: the framed areas and
+// the pans are where boxes are dropped, a result bubble is an alert, the rest
+// are pictures. A bubble is named by the words it shows, known from its
+// picture alone: a screen reader that asks the moment the bubble becomes
+// showing, before the window has named its controls anew, hears them.
+class ImageAccessible : public ControlAccessible {
+  public:
+    explicit ImageAccessible(ImageView* image) : ControlAccessible(image, QAccessible::Graphic) {}
+
+    QAccessible::Role role() const override
+    {
+        const Asset shown = image()->asset();
+        if (shown == Asset::Zone) {
+            return QAccessible::Grouping;
+        }
+        return bubbleMessage(shown).isEmpty() ? QAccessible::Graphic : QAccessible::AlertMessage;
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && !widget()->isHidden()) {
+            const QString message = bubbleMessage(image()->asset());
+            if (!message.isEmpty()) {
+                return message;
+            }
+        }
+        return ControlAccessible::text(t);
+    }
+
+  private:
+    const ImageView* image() const { return static_cast<const ImageView*>(widget()); }
+};
+
+bool isBubble(const QWidget* widget)
+{
+    const auto* image = dynamic_cast<const ImageView*>(widget);
+    return image != nullptr && !bubbleMessage(image->asset()).isEmpty();
+}
+
+// Tells assistive technology at once what a bubble that has just appeared
+// says. Over AT-SPI it is the bubble's own change to "showing", sent by Qt as
+// the bubble is shown, that a screen reader speaks for an alert; the alert
+// event is how other platforms learn of it, and from Qt 6.8 on the words are
+// also sent as an announcement, which screen readers speak whatever the role.
+void announce(QWidget* bubble, const QString& message)
+{
+    QAccessibleEvent alert(bubble, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QAccessibleAnnouncementEvent spoken(bubble, message);
+    spoken.setPoliteness(QAccessible::AnnouncementPoliteness::Assertive);
+    QAccessible::updateAccessibility(&spoken);
+#else
+    Q_UNUSED(message)
+#endif
+}
 
 // The window lists, as its children, only the controls a player sees and that
 // have a name: the hidden controls, the decorative circle and the see-through
@@ -143,11 +209,8 @@ QAccessibleInterface* controlInterface(const QString& className, QObject* object
     if (className == QLatin1String("QLabel")) {
         return new ControlAccessible(widget, QAccessible::StaticText);
     }
-    if (const auto* image = dynamic_cast<ImageView*>(widget)) {
-        // The framed areas and the pans are where boxes are dropped; the rest
-        // are pictures.
-        return new ControlAccessible(widget, image->asset() == Asset::Zone ? QAccessible::Grouping
-                                                                           : QAccessible::Graphic);
+    if (auto* image = dynamic_cast<ImageView*>(widget)) {
+        return new ImageAccessible(image);
     }
     return nullptr;
 }
@@ -168,8 +231,14 @@ QString accessibleNameOf(const ControlRef& ref, const Form1& form)
 void nameControl(QWidget* view, const ControlRef& ref, const Form1& form)
 {
     const QString wanted = view->isHidden() ? QString() : accessibleNameOf(ref, form);
-    if (view->accessibleName() != wanted) {
-        view->setAccessibleName(wanted);
+    if (view->accessibleName() == wanted) {
+        return;
+    }
+    // A bubble is named only while it shows: named now, it has just appeared.
+    const bool appeared = view->accessibleName().isEmpty() && isBubble(view);
+    view->setAccessibleName(wanted);
+    if (appeared) {
+        announce(view, wanted);
     }
 }
 

@@ -21,7 +21,8 @@ QString accessibleNameOf(const layout::ControlRef& ref, const Form1& form);
 
 // Gives a control's widget the name a screen reader says, following the
 // game's state; a hidden control has none, so that the hidden counters tell
-// nothing.
+// nothing. A result bubble is an alert; when one appears, its words are
+// announced at once.
 void nameControl(QWidget* view, const layout::ControlRef& ref, const Form1& form);
 
 // Makes the window's controls answer assistive technology through the
