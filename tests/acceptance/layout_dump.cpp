@@ -7,6 +7,7 @@
 #include "ui/layout.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 using namespace tarvoline;
@@ -34,6 +35,38 @@ const char* imageName(ImageName n)
     case ImageName::Image9: return "Image9";
     }
     return "?";
+}
+
+const char* labelName(LabelName n)
+{
+    switch (n) {
+    case LabelName::Label1: return "Label1";
+    case LabelName::Label2: return "Label2";
+    case LabelName::Label3: return "Label3";
+    case LabelName::Label4: return "Label4";
+    case LabelName::Label5: return "Label5";
+    case LabelName::Label6: return "Label6";
+    }
+    return "?";
+}
+
+const char* alignName(Align a)
+{
+    switch (a) {
+    case Align::Left: return "left";
+    case Align::Right: return "right";
+    case Align::Center: return "center";
+    }
+    return "?";
+}
+
+std::string colour(const std::optional<Rgb>& c)
+{
+    if (!c) {
+        return "null";
+    }
+    return "[" + std::to_string(c->r) + ", " + std::to_string(c->g) + ", " + std::to_string(c->b) +
+           "]";
 }
 
 } // namespace
@@ -67,6 +100,21 @@ int main()
         std::printf("%s\n    \"%s\": %s", first ? "" : ",", name.c_str(),
                     rect(l.left, l.top, l.width, l.height).c_str());
         first = false;
+    }
+    std::printf("\n  },\n");
+
+    // Every label: where it lies, whether it shows, its text's size in
+    // points (0 = the window's font), colours (null = the system's text
+    // colour / transparent) and alignment.
+    std::printf("  \"labels\": {");
+    for (std::size_t i = 0; i < kLabels.size(); ++i) {
+        const auto& l = kLabels[i];
+        std::printf("%s\n    \"%s(%d)\": {\"rect\": %s, \"visible\": %s, \"fontPoints\": %g, "
+                    "\"text\": %s, \"background\": %s, \"align\": \"%s\"}",
+                    i == 0 ? "" : ",", labelName(l.name), l.index,
+                    rect(l.left, l.top, l.width, l.height).c_str(), l.visible ? "true" : "false",
+                    l.fontPoints, colour(l.text).c_str(), colour(l.background).c_str(),
+                    alignName(l.align));
     }
     std::printf("\n  },\n");
 
