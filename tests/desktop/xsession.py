@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: MIT
 """The game on an X server of its own (Xvfb): start it, find its window by
 title, grab its client area, end it by its Exit button or by closing it.
+Optionally under a window manager of its own, started before the game.
 
-Used by the density check and by the test of the installed package; nothing
-here reaches into the game's process.
+Used by the density check, the window manager check and by the test of the
+installed package; nothing here reaches into the game's process.
 """
 
 import os
@@ -28,8 +29,13 @@ class SessionError(AssertionError):
 class XSession:
     """Xvfb with one game on it. Use as a context manager."""
 
-    def __init__(self, game, screen=(1024, 768), env=None, startup_timeout=60):
+    def __init__(self, game, screen=(1024, 768), env=None, startup_timeout=60,
+                 window_manager=None):
         self.game = list(game) if isinstance(game, (list, tuple)) else [game]
+        # A command that starts a window manager (e.g. ["openbox", ...]), or
+        # None for a bare X server.
+        self.window_manager = list(window_manager) if window_manager else None
+        self.wm = None
         self.screen = screen
         self.extra_env = dict(env or {})
         self.startup_timeout = startup_timeout
@@ -44,6 +50,8 @@ class XSession:
     def __enter__(self):
         try:
             self._start_x()
+            if self.window_manager:
+                self._start_window_manager()
             self._start_game()
         except BaseException:
             self.__exit__(None, None, None)
@@ -51,7 +59,7 @@ class XSession:
         return self
 
     def __exit__(self, kind, value, tb):
-        for proc, wait in ((self.proc, 20), (self.xvfb, 10)):
+        for proc, wait in ((self.proc, 20), (self.wm, 10), (self.xvfb, 10)):
             if proc is not None and proc.poll() is None:
                 proc.terminate()
                 try:
@@ -70,6 +78,24 @@ class XSession:
         self.env.update(DISPLAY=self.display, XDG_RUNTIME_DIR=self.runtime_dir,
                         DBUS_SESSION_BUS_ADDRESS="disabled:")
         self.env.update(self.extra_env)
+
+    def _start_window_manager(self):
+        # Its configuration from the session's own folder, not the user's.
+        env = dict(self.env, XDG_CONFIG_HOME=self.runtime_dir)
+        self.wm = subprocess.Popen(self.window_manager, env=env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + self.startup_timeout
+        while "window id #" not in self.xprop("-root", "_NET_SUPPORTING_WM_CHECK"):
+            if self.wm.poll() is not None:
+                raise SessionError("the window manager ended at start-up with status %d"
+                                   % self.wm.returncode)
+            if time.monotonic() > deadline:
+                raise SessionError("the window manager did not start")
+            time.sleep(0.1)
+
+    def xprop(self, *args):
+        return subprocess.run(["xprop", *args], env=self.env, capture_output=True,
+                              text=True).stdout
 
     def xdotool(self, *args, check=True):
         return subprocess.run(["xdotool", *args], env=self.env, capture_output=True,
@@ -90,14 +116,38 @@ class XSession:
             if time.monotonic() > deadline:
                 raise SessionError("no window titled Tarvoline appeared")
             time.sleep(0.2)
+        if self.window_manager:
+            # Placed in its frame once the window manager has taken it.
+            while "=" not in self.xprop("-id", self.window, "_NET_FRAME_EXTENTS"):
+                if time.monotonic() > deadline:
+                    raise SessionError("the window manager did not frame the window")
+                time.sleep(0.1)
+            self.update_geometry()
+            return
         values = dict(line.split("=", 1)
                       for line in self.xdotool("getwindowgeometry", "--shell",
                                                self.window).split())
         self.origin = (int(values["X"]), int(values["Y"]))
         self.size = (int(values["WIDTH"]), int(values["HEIGHT"]))
 
+    def update_geometry(self):
+        """Reads the client area's place on the screen and its size anew
+        (after the window manager moved or resized it)."""
+        info = subprocess.run(["xwininfo", "-id", self.window], env=self.env,
+                              capture_output=True, text=True, check=True).stdout
+        values = {}
+        for line in info.splitlines():
+            key, _, value = line.strip().partition(":")
+            values[key] = value.strip()
+        self.origin = (int(values["Absolute upper-left X"]),
+                       int(values["Absolute upper-left Y"]))
+        self.size = (int(values["Width"]), int(values["Height"]))
+
+    def grab_screen(self):
+        return ImageGrab.grab(xdisplay=self.display).convert("RGB")
+
     def grab(self):
-        image = ImageGrab.grab(xdisplay=self.display).convert("RGB")
+        image = self.grab_screen()
         x, y = self.origin
         return image.crop((x, y, x + self.size[0], y + self.size[1]))
 

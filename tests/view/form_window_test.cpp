@@ -141,6 +141,16 @@ class FormWindowTest : public QObject {
         QCOMPARE(w->minimumSize(), QSize(792, 566));
         QCOMPARE(w->maximumSize(), QSize(792, 566));
         QVERIFY(!w->windowIcon().isNull());
+        // The icon at every size of the desktop's icon theme, never one
+        // image blown up; a frame without a maximize button.
+        QList<QSize> iconSizes;
+        for (const int size : pictures::desktopIconSizes()) {
+            iconSizes.append(QSize(size, size));
+        }
+        QCOMPARE(w->windowIcon().availableSizes(), iconSizes);
+        QVERIFY(!w->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(w->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(w->windowFlags().testFlag(Qt::WindowCloseButtonHint));
         QVERIFY(w->picturesLoaded());
         QCOMPARE(w->layoutDirection(), Qt::LeftToRight);
     }

@@ -34,6 +34,16 @@ QColor toColor(layout::Rgb c)
     return {c.r, c.g, c.b};
 }
 
+// The board: the window's design size.
+QSize boardSize()
+{
+    return {toPixels(layout::kClientWidth), toPixels(layout::kClientHeight)};
+}
+
+// Around the board in a larger window: a deep shade of the background's gold,
+// quiet enough to leave the eye on the board.
+constexpr QRgb kSurround = 0x2E2510;
+
 // Keyed by kind, name and index: one entry per control of the window.
 int keyOf(const ControlRef& ref)
 {
@@ -66,8 +76,13 @@ FormWindow::FormWindow(QWidget* parent) : QWidget(parent)
     setLayoutDirection(Qt::LeftToRight);
     setWindowTitle(
         QString::fromUtf8(layout::kTitle.data(), static_cast<qsizetype>(layout::kTitle.size())));
-    // A fixed frame: the window manager offers no resizing.
-    setFixedSize(toPixels(layout::kClientWidth), toPixels(layout::kClientHeight));
+    // A fixed frame: the window manager offers no resizing (the size hints),
+    // and no maximizing, neither as a function nor as a button (the Motif
+    // hints): the frame offers to move, minimize and close the window.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(boardSize());
     // paintEvent covers the whole client area: Qt need not fill it first.
     setAttribute(Qt::WA_OpaquePaintEvent);
 
@@ -152,12 +167,7 @@ void FormWindow::buildLabel(const layout::LabelLayout& l)
         if (labelFamilies_.isEmpty()) {
             labelFamilies_ = labelFamilies();
         }
-        const LabelFont fitted = labelFont(l, labelFamilies_);
-        view->setFont(fitted.font);
-        if (fitted.top > 0) {
-            // The face's marks reach above its first line: start lower.
-            view->setContentsMargins(0, fitted.top, 0, 0);
-        }
+        view->setFont(labelFont(l, labelFamilies_));
         // The texts are Arabic: right-to-left paragraphs. Only the text's
         // direction: the label itself stays where the design puts it.
         view->setLayoutDirection(Qt::RightToLeft);
@@ -219,7 +229,7 @@ void FormWindow::sync()
     for (const ImageEntry& e : images_) {
         const Image& img = form_.image(e.ref);
         ImageView* v = e.view;
-        const int y = toPixels(img.top);
+        const int y = toPixels(img.top) + boardOrigin_.y();
         if (v->y() != y) {
             v->move(v->x(), y);
         }
@@ -348,9 +358,15 @@ void FormWindow::tick(GameTimer which)
 void FormWindow::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
+    const QRect board(boardOrigin_, boardSize());
+    if (!board.contains(rect())) {
+        for (const QRect& r : event->region() - board) {
+            painter.fillRect(r, QColor::fromRgb(kSurround));
+        }
+    }
     const QPixmap& background = backgroundPixmap();
     if (background.isNull()) {
-        painter.fillRect(rect(), palette().color(QPalette::Window));
+        painter.fillRect(board, palette().color(QPalette::Window));
         return;
     }
     const qreal ratio = background.devicePixelRatio();
@@ -360,18 +376,52 @@ void FormWindow::paintEvent(QPaintEvent* event)
         // area, cut around the opaque controls, would be blended line by
         // line on helper threads that then linger). The part of the picture
         // is counted in its own pixels.
-        for (const QRect& r : event->region()) {
+        for (const QRect& r : event->region() & board) {
             painter.setClipRect(r);
-            painter.drawPixmap(QPointF(r.topLeft()), background,
-                               QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
+            painter.drawPixmap(
+                QPointF(r.topLeft()), background,
+                QRectF(QPointF(r.topLeft() - boardOrigin_) * ratio, QSizeF(r.size()) * ratio));
         }
         return;
     }
-    // Unscaled from the top-left corner; the rest of the picture is unseen.
-    // Between densities the picture drawn for the next one up is reduced,
-    // smoothly.
+    // Unscaled from the board's top-left corner; the rest of the picture is
+    // unseen. Between densities the picture drawn for the next one up is
+    // reduced, smoothly.
+    painter.setClipRect(board);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(0, 0, background);
+    painter.drawPixmap(boardOrigin_, background);
+}
+
+// A window manager may make the window larger than the board (full screen):
+// the board keeps its size and moves to the middle, its controls with it.
+void FormWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const QSize spare = (size() - boardSize()).expandedTo(QSize(0, 0));
+    const QPoint origin(spare.width() / 2, spare.height() / 2);
+    if (origin == boardOrigin_) {
+        return;
+    }
+    const QPoint shift = origin - boardOrigin_;
+    boardOrigin_ = origin;
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        child->move(child->pos() + shift);
+    }
+    update();
+}
+
+// In full screen the window may fill the screen; out of it, its size is fixed
+// again.
+void FormWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) {
+        if (windowState().testFlag(Qt::WindowFullScreen)) {
+            setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        } else {
+            setFixedSize(boardSize());
+        }
+    }
 }
 
 void FormWindow::mousePressEvent(QMouseEvent* event)

@@ -81,6 +81,8 @@ class FormWindow : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void buildControl(const layout::ControlRef& ref);
@@ -92,11 +94,17 @@ class FormWindow : public QWidget {
     void nameControls();
     void cancelDrag();
     void endGame();
+    // A point of the window as a point of the board: the board keeps its
+    // design size and sits in the middle of a larger window (full screen).
+    QPoint boardPoint(QPoint windowPoint) const { return windowPoint - boardOrigin_; }
 
     Form1 form_;
     WindowPictures pictures_;
     // The device pixel ratio the image controls' pictures are scaled for.
     qreal pictureRatio_ = 0.0;
+    // Where the board's top-left corner lies in the window: (0, 0) but in a
+    // window made larger than the board.
+    QPoint boardOrigin_;
 
     struct ImageEntry {
         layout::ControlRef ref;
