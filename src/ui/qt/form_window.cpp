@@ -167,7 +167,12 @@ void FormWindow::buildLabel(const layout::LabelLayout& l)
         if (labelFamilies_.isEmpty()) {
             labelFamilies_ = labelFamilies();
         }
-        view->setFont(labelFont(l, labelFamilies_));
+        const LabelFont fitted = labelFont(l, labelFamilies_);
+        view->setFont(fitted.font);
+        if (fitted.top > 0) {
+            // The face's marks reach above its first line: start lower.
+            view->setContentsMargins(0, fitted.top, 0, 0);
+        }
         // The texts are Arabic: right-to-left paragraphs. Only the text's
         // direction: the label itself stays where the design puts it.
         view->setLayoutDirection(Qt::RightToLeft);
