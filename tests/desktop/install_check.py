@@ -23,7 +23,7 @@ import sys
 import tempfile
 import xml.etree.ElementTree as ElementTree
 
-from release_version import NO_DISPLAY, mismatches
+from release_version import mismatches
 
 ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 
@@ -113,9 +113,6 @@ def check_manual_options(c, prefix, program):
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
     done = subprocess.run([program, "--help"], env=env, capture_output=True, text=True,
                           timeout=60)
-    if done.returncode != 0 and NO_DISPLAY in done.stderr:
-        print("NOTE: the program has no --help option yet")
-        return
     if not c.expect(done.returncode == 0, "tarvoline --help ended with %d" % done.returncode):
         return
     listed = set(re.findall(r"^\s+(-\w), (--[\w-]+)\s", done.stdout, re.MULTILINE))

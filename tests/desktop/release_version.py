@@ -18,11 +18,6 @@ import re
 import subprocess
 import xml.etree.ElementTree as ElementTree
 
-# What the program says when it ignores --version and looks for a display it
-# was not given: the option is not there yet.
-NO_DISPLAY = "cannot open a display"
-
-
 def metainfo_version(prefix):
     files = glob.glob(os.path.join(prefix, "share/metainfo/*.metainfo.xml"))
     if len(files) != 1:
@@ -59,8 +54,7 @@ def manual_version(prefix):
 
 
 def program_version(program):
-    """What `program --version` prints, or (None, None) if the program does
-    not know the option yet."""
+    """What `program --version` prints; it answers without a display."""
     env = {k: v for k, v in os.environ.items()
            if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
     try:
@@ -69,9 +63,6 @@ def program_version(program):
     except subprocess.TimeoutExpired:
         return None, "%s --version did not end" % program
     output = (done.stdout + done.stderr).strip()
-    if done.returncode != 0 and NO_DISPLAY in output:
-        print("NOTE: %s has no --version option yet: %r" % (program, output))
-        return None, None
     found = re.fullmatch(r"tarvoline (\S+)", done.stdout.strip())
     if done.returncode != 0 or not found:
         return None, "%s --version ended with %d, printing %r" % (program, done.returncode,
@@ -87,7 +78,7 @@ def mismatches(prefix, program, version):
                                    ("tarvoline --version", program_version(program))):
         if problem:
             failures.append(problem)
-        elif found is not None:
+        else:
             print("%s: %s" % (what, found))
             if found != version:
                 failures.append("%s says %s, the project is %s" % (what, found, version))
