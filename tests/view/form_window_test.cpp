@@ -358,6 +358,56 @@ class FormWindowTest : public QObject {
         QCOMPARE(shown(layout::boxSlot(8)), tray == QStringLiteral("8"));
     }
 
+    // The pointer says what a press or a release would do, following the
+    // mouse: the shape comes from the same routing as the press and the drop.
+    void pointerFollowsWhatThePressAndTheDropWouldDo()
+    {
+        const auto shapeAt = [this](QPoint at) {
+            QTest::mouseMove(w.get(), at);
+            return w->cursor().shape();
+        };
+        // Without a drag: the open hand only over a box a press takes.
+        QCOMPARE(shapeAt(centreOf(9)), Qt::OpenHandCursor);
+        QCOMPARE(shapeAt(QPoint(380, 260)), Qt::ArrowCursor); // the scale
+        QCOMPARE(shapeAt(QPoint(5, 560)), Qt::ArrowCursor);   // bare window
+
+        // During a drag: the closed hand where the release drops the box,
+        // the forbidden sign where it would go back.
+        QTest::mousePress(w.get(), Qt::LeftButton, {}, centreOf(9));
+        QCOMPARE(w->cursor().shape(), Qt::ForbiddenCursor);       // over itself, in the tray
+        QCOMPARE(shapeAt(centreOf(15)), Qt::ClosedHandCursor);    // the left pan
+        QCOMPARE(shapeAt(QPoint(60, 60)), Qt::ClosedHandCursor);  // the trash
+        QCOMPARE(shapeAt(centreOf(0)), Qt::ClosedHandCursor);     // the empty answer slot
+        QCOMPARE(shapeAt(QPoint(700, 35)), Qt::ForbiddenCursor);  // the tray frame
+        QCOMPARE(shapeAt(centreOf(5)), Qt::ForbiddenCursor);      // a box
+        QCOMPARE(shapeAt(QPoint(380, 260)), Qt::ForbiddenCursor); // the scale
+        QTest::mouseRelease(w.get(), Qt::LeftButton, {}, centreOf(15));
+        QVERIFY(shown(layout::boxSlot(15)));
+        QCOMPARE(w->cursor().shape(), Qt::OpenHandCursor); // the box just dropped
+
+        // A box on the trash pile is no drop place and cannot be taken.
+        drag(centreOf(8), QPoint(60, 60)); // a throw before weighing: locked
+        QVERIFY(shown(layout::image(ImageName::Image7, 0)));
+        QCOMPARE(shapeAt(centreOf(20)), Qt::ForbiddenCursor);
+        // On the locked board no tray or pan box can be taken.
+        QCOMPARE(shapeAt(centreOf(7)), Qt::ForbiddenCursor);
+        QCOMPARE(shapeAt(centreOf(15)), Qt::ForbiddenCursor);
+    }
+
+    // A drag the window loses ends with the pointer back to what a press
+    // there would do.
+    void aLostDragGivesThePointerBack()
+    {
+        QTest::mousePress(w.get(), Qt::LeftButton, {}, centreOf(9));
+        QTest::mouseMove(w.get(), centreOf(15));
+        QCOMPARE(w->cursor().shape(), Qt::ClosedHandCursor);
+        QEvent lost(QEvent::UngrabMouse);
+        QCoreApplication::sendEvent(w.get(), &lost);
+        QVERIFY(!w->form().dragging());
+        QVERIFY(w->cursor().shape() != Qt::ClosedHandCursor);
+        QTest::mouseRelease(w.get(), Qt::LeftButton, {}, centreOf(15));
+    }
+
     // A throw before any weighing fails; the throw clicks the hidden lock
     // button by its Value, and the lock runs inside the same drop.
     void throwBeforeWeighingLocksTheBoardInsideTheDrop()

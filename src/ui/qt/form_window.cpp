@@ -7,6 +7,7 @@
 #include "ui/qt/fonts.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -83,6 +84,9 @@ FormWindow::FormWindow(QWidget* parent) : QWidget(parent)
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(boardSize());
+    // Moves without a button pressed also reach the window: the pointer
+    // follows what a press would do.
+    setMouseTracking(true);
     // paintEvent covers the whole client area: Qt need not fill it first.
     setAttribute(Qt::WA_OpaquePaintEvent);
 
@@ -231,6 +235,23 @@ void FormWindow::sync()
     // The pictures are scaled for the screen's density: again when it changes.
     const bool newRatio = pictureRatio_ != devicePixelRatioF();
     pictureRatio_ = devicePixelRatioF();
+    // Buttons that become usable first, then those that stop being usable: a
+    // focused button that goes grey hands the focus on to the next button
+    // that can take it now (after the first weighing, the second one). The
+    // buttons come before the pictures, so that when a result bubble appears
+    // a screen reader hears the focus move first and the bubble's words last.
+    for (const bool usable : {true, false}) {
+        for (const auto& l : layout::kButtons) {
+            const Button& b = form_.button(layout::button(l.name));
+            FaceButton* v = buttons_[static_cast<std::size_t>(l.name)];
+            if (v->isEnabled() != b.enabled && b.enabled == usable) {
+                v->setEnabled(b.enabled);
+            }
+            if (v->isHidden() == b.visible && b.visible == usable) {
+                v->setVisible(b.visible);
+            }
+        }
+    }
     for (const ImageEntry& e : images_) {
         const Image& img = form_.image(e.ref);
         ImageView* v = e.view;
@@ -247,21 +268,6 @@ void FormWindow::sync()
         }
         if (v->isHidden() == img.visible) {
             v->setVisible(img.visible);
-        }
-    }
-    // Buttons that become usable first, then those that stop being usable: a
-    // focused button that goes grey hands the focus on to the next button
-    // that can take it now (after the first weighing, the second one).
-    for (const bool usable : {true, false}) {
-        for (const auto& l : layout::kButtons) {
-            const Button& b = form_.button(layout::button(l.name));
-            FaceButton* v = buttons_[static_cast<std::size_t>(l.name)];
-            if (v->isEnabled() != b.enabled && b.enabled == usable) {
-                v->setEnabled(b.enabled);
-            }
-            if (v->isHidden() == b.visible && b.visible == usable) {
-                v->setVisible(b.visible);
-            }
         }
     }
     for (const LabelEntry& e : labels_) {
@@ -433,7 +439,8 @@ void FormWindow::mousePressEvent(QMouseEvent* event)
 {
     // A press during a drag starts nothing: the game takes one drag at a time.
     const QPoint p = event->position().toPoint();
-    if (form_.pressAt(toTwips(p.x()), toTwips(p.y()))) {
+    const QPoint onBoard = boardPoint(p);
+    if (form_.pressAt(toTwips(onBoard.x()), toTwips(onBoard.y()))) {
         dragButton_ = event->button();
         const ImageView* box = imageView(layout::boxSlot(form_.draggedSlot));
         grabOffset_ = p - box->pos();
@@ -443,10 +450,33 @@ void FormWindow::mousePressEvent(QMouseEvent* event)
         feedback_->show();
     }
     sync();
+    showPointer(event->position().toPoint());
+}
+
+Qt::CursorShape FormWindow::cursorFor(Form1::Pointer pointer)
+{
+    switch (pointer) {
+    case Form1::Pointer::Plain: break;
+    case Form1::Pointer::CanGrab: return Qt::OpenHandCursor;
+    case Form1::Pointer::WillDrop: return Qt::ClosedHandCursor;
+    case Form1::Pointer::CannotGrab:
+    case Form1::Pointer::WillNotDrop: return Qt::ForbiddenCursor;
+    }
+    return Qt::ArrowCursor;
+}
+
+void FormWindow::showPointer(QPoint windowPoint)
+{
+    const QPoint p = boardPoint(windowPoint);
+    const Qt::CursorShape shape = cursorFor(form_.pointerAt(toTwips(p.x()), toTwips(p.y())));
+    if (cursor().shape() != shape) {
+        setCursor(shape);
+    }
 }
 
 void FormWindow::mouseMoveEvent(QMouseEvent* event)
 {
+    showPointer(event->position().toPoint());
     if (!form_.dragging()) {
         return;
     }
@@ -462,8 +492,10 @@ void FormWindow::mouseReleaseEvent(QMouseEvent* event)
     const QPoint p = event->position().toPoint();
     feedback_->hide();
     dragButton_ = Qt::NoButton;
-    form_.releaseAt(toTwips(p.x()), toTwips(p.y()));
+    const QPoint onBoard = boardPoint(p);
+    form_.releaseAt(toTwips(onBoard.x()), toTwips(onBoard.y()));
     sync();
+    showPointer(event->position().toPoint());
 }
 
 void FormWindow::cancelDrag()
@@ -473,6 +505,7 @@ void FormWindow::cancelDrag()
     }
     dragButton_ = Qt::NoButton;
     feedback_->hide();
+    showPointer(mapFromGlobal(QCursor::pos()));
 }
 
 void FormWindow::hideEvent(QHideEvent* event)
