@@ -158,6 +158,37 @@ bool fitsLabel(const WrappedText& t, int lines, const QSizeF& area)
            t.ink.bottom() + topOffset(t) + kFringe <= area.height();
 }
 
+// The size most shown labels are set at. Its faces are loaded in any case,
+// so a caption set larger is measured there first: every size tried costs
+// the loading of its faces (a fontconfig match and a FreeType face for each
+// kind of letter), dearer than laying the text out.
+int referencePixels()
+{
+    int best = 0;
+    int bestCount = 0;
+    for (const auto& candidate : layout::kLabels) {
+        const int size = fontPixels(candidate.fontPoints);
+        const auto count = std::ranges::count_if(layout::kLabels, [size](const auto& l) {
+            return l.visible && l.fontPoints > 0 && fontPixels(l.fontPoints) == size;
+        });
+        if (candidate.visible && candidate.fontPoints > 0 && count > bestCount) {
+            best = size;
+            bestCount = static_cast<int>(count);
+        }
+    }
+    return best;
+}
+
+// A caption as it would lie at `factor` times the size it was measured at:
+// the same line breaks, every length in step with the size.
+WrappedText scaled(const WrappedText& t, qreal factor)
+{
+    const auto scale = [factor](const QRectF& r) {
+        return QRectF(r.topLeft() * factor, r.size() * factor);
+    };
+    return {t.lines, scale(t.box), scale(t.ink)};
+}
+
 } // namespace
 
 int fontPixels(double points)
@@ -210,9 +241,10 @@ int designLines(const layout::LabelLayout& l)
 // than Arial: then the size goes down as far as it must for the caption to
 // keep the design's lines and for all its ink to lie inside the label; where
 // the face's marks reach above its first line, the text starts lower. The
-// size is found from a few measurements: the nominal size; if that does not
-// fit, a size estimated from how far it overflows; then steps that double
-// until a fitting size is found, and halving between the two.
+// size is found from a few measurements: the nominal size, or the size most
+// labels are set at where the nominal size is larger; if that does not fit,
+// a size estimated from how far it overflows; then steps that double until a
+// fitting size is found, and halving between the two.
 LabelFont labelFont(const layout::LabelLayout& l, const QStringList& families)
 {
     QFont font(families.front());
@@ -243,8 +275,24 @@ LabelFont labelFont(const layout::LabelLayout& l, const QStringList& families)
         return t;
     };
 
-    const WrappedText first = measure(nominal);
+    // Larger than the reference size: measured there first. Where it fits,
+    // the sizes above are foretold from it (the same breaks, in step with
+    // the size: a larger size cannot fit more words on a line) and only the
+    // largest foretold to fit is measured, down to the reference.
+    const int reference = referencePixels();
+    const int start = reference > 0 && nominal > reference ? reference : nominal;
+    const WrappedText first = measure(start);
     if (fitsLabel(first, lines, area)) {
+        for (int size = nominal; size > start; --size) {
+            if (!fitsLabel(scaled(first, qreal(size) / start), lines, area)) {
+                continue;
+            }
+            const WrappedText t = measure(size);
+            if (fitsLabel(t, lines, area)) {
+                return {font, topOffset(t)};
+            }
+        }
+        font.setPixelSize(start);
         return {font, topOffset(first)};
     }
     // The estimate: the text's length on the design's lines, the widest
@@ -257,10 +305,13 @@ LabelFont labelFont(const layout::LabelLayout& l, const QStringList& families)
         scale = std::min(scale, area.height() / ink);
     }
 
-    int fits = 0;         // the largest size known to fit; 0 while none is
-    int tooBig = nominal; // the smallest size known not to fit
+    int fits = 0;       // the largest size known to fit; 0 while none is
+    int tooBig = start; // the smallest size known not to fit
     int top = 0;
-    int next = std::clamp(static_cast<int>(nominal * scale), 1, nominal - 1);
+    if (start <= 1) {
+        return {font, 0};
+    }
+    int next = std::clamp(static_cast<int>(start * scale), 1, start - 1);
     int step = 1;
     while (tooBig - fits > 1) {
         const WrappedText t = measure(next);
