@@ -227,6 +227,72 @@ def drops_elsewhere(s):
     s.save("after")
 
 
+# ---- e2. the pointer tells what the mouse would do ----------------------------------
+
+
+def pointer_shapes(s):
+    """The cursor on the screen, read back from the X server, says before a
+    press whether it takes a box, and during a drag whether the release
+    drops it there."""
+    from pointer import Pointer
+
+    pointer = Pointer(s.display)
+    try:
+        def shape_at(point, wanted):
+            """The pointer's shape once the game has seen the move: the
+            wanted one as soon as it shows, else the one after 2 s."""
+            x, y = s.screen(point)
+            s.xdo("mousemove", x, y)
+            deadline = time.monotonic() + 2
+            shape = pointer.shape()
+            while shape != wanted and time.monotonic() < deadline:
+                time.sleep(0.05)
+                shape = pointer.shape()
+            return shape
+
+        board = s.read_board()
+        top = s.top_box(board, "tray")
+        hovers = [
+            ("a tray box", s.box_point(top), "open hand"),
+            ("the scale", s.center("Image1"), "arrow"),
+            ("the lowest tray box", s.box_point(min(board.in_zone(s.layout, "tray"))),
+             "open hand"),
+            ("the bare window", (4, s.height - 4), "arrow"),
+        ]
+        for what, point, wanted in hovers:
+            got = shape_at(point, wanted)
+            expect(got == wanted, "over %s the pointer is %r, not %r" % (what, got, wanted))
+
+        x, y = s.screen(s.box_point(top))
+        s.xdo("mousemove", x, y, "sleep", 0.05, "mousedown", 1, "sleep", 0.1)
+        during = [
+            ("the left pan", s.free_point("Image4"), "closed hand"),
+            ("the tray frame", s.free_point("Image6"), "forbidden"),
+            ("another tray box", s.box_point(min(board.in_zone(s.layout, "tray"))), "forbidden"),
+            ("the trash", s.free_point("Image8"), "closed hand"),
+            ("the first weighing button", s.center("Command1"), "forbidden"),
+            ("the answer slot", s.free_point("Image9"), "closed hand"),
+        ]
+        for what, point, wanted in during:
+            got = shape_at(point, wanted)
+            expect(got == wanted, "dragging over %s the pointer is %r, not %r"
+                   % (what, got, wanted))
+        s.save("dragging-over-the-answer-slot")
+        s.xdo("mouseup", 1)
+        board = s.wait_for("the box in the answer slot", lambda b: 0 in b.shown)
+
+        # A throw before any weighing loses: the tray's boxes stay put now.
+        board = s.move_box(board, s.top_box(board, "tray"), "trash")
+        board = s.wait_for("the failure bubble", lambda b: b.failure)
+        got = shape_at(s.box_point(s.top_box(board, "tray")), "forbidden")
+        expect(got == "forbidden", "over a tray box of the locked board the pointer is %r" % got)
+        got = shape_at(s.box_point(0), "open hand")
+        expect(got == "open hand", "over the answer box of the locked board the pointer is %r"
+               % got)
+    finally:
+        pointer.close()
+
+
 # ---- f. a careless hand ----------------------------------------------------------------
 
 
@@ -337,6 +403,7 @@ SCENARIOS = {
     "wrong_throw": wrong_throw,
     "exit": exit_button,
     "drops_elsewhere": drops_elsewhere,
+    "pointer_shapes": pointer_shapes,
     "random_mouse": random_mouse,
     "short_game_then_exit": short_game_then_exit,
 }
