@@ -130,7 +130,6 @@ def window_icons(session):
 
 
 def check_icon(session, checks, pictures_tool, shots):
-    icons = window_icons(session)
     with tempfile.TemporaryDirectory() as folder:
         subprocess.run([pictures_tool, "--icons", folder], check=True, stdout=subprocess.DEVNULL,
                        env=dict(os.environ, QT_QPA_PLATFORM="offscreen",
@@ -139,6 +138,12 @@ def check_icon(session, checks, pictures_tool, shots):
         for name in os.listdir(folder):
             image = Image.open(os.path.join(folder, name)).convert("RGBA")
             desktop[image.size] = image
+    # The large sizes are handed over right after the window's first frame.
+    deadline = time.monotonic() + 10
+    icons = window_icons(session)
+    while sorted(icons) != sorted(desktop) and time.monotonic() < deadline:
+        time.sleep(0.1)
+        icons = window_icons(session)
     checks.expect(sorted(icons) == sorted(desktop),
                   "_NET_WM_ICON holds the sizes %s, the desktop icons %s"
                   % ([w for w, _ in sorted(icons)], [w for w, _ in sorted(desktop)]))

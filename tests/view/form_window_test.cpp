@@ -147,7 +147,8 @@ class FormWindowTest : public QObject {
         for (const int size : pictures::desktopIconSizes()) {
             iconSizes.append(QSize(size, size));
         }
-        QCOMPARE(w->windowIcon().availableSizes(), iconSizes);
+        // The large sizes follow the first frame.
+        QTRY_COMPARE(w->windowIcon().availableSizes(), iconSizes);
         QVERIFY(!w->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
         QVERIFY(w->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
         QVERIFY(w->windowFlags().testFlag(Qt::WindowCloseButtonHint));

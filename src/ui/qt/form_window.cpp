@@ -35,6 +35,10 @@ QColor toColor(layout::Rgb c)
     return {c.r, c.g, c.b};
 }
 
+// The window icon's sizes set before the window first shows: the frame's,
+// the panels' and the menus'.
+constexpr int kFrameIconPixels = 64;
+
 // The board: the window's design size.
 QSize boardSize()
 {
@@ -91,7 +95,11 @@ FormWindow::FormWindow(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 
     setFont(windowFont(font()));
-    setWindowIcon(pictures_.icon());
+    // The frame's and the panel's sizes now; the large ones, for task
+    // switchers, once the first frame is on the screen (paintEvent): most of
+    // the icon's bytes are theirs, and the window system need not wait for
+    // them to show the window.
+    setWindowIcon(pictures_.icon(kFrameIconPixels));
     backgroundPixmap();
 
     // Created back to front, so that each control lies in front of every
@@ -368,6 +376,10 @@ void FormWindow::tick(GameTimer which)
 
 void FormWindow::paintEvent(QPaintEvent* event)
 {
+    if (!wholeIconSet_) {
+        wholeIconSet_ = true;
+        QTimer::singleShot(0, this, [this] { setWindowIcon(pictures_.icon()); });
+    }
     QPainter painter(this);
     const QRect board(boardOrigin_, boardSize());
     if (!board.contains(rect())) {

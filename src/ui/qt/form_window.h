@@ -112,6 +112,8 @@ class FormWindow : public QWidget {
     WindowPictures pictures_;
     // The device pixel ratio the image controls' pictures are scaled for.
     qreal pictureRatio_ = 0.0;
+    // Whether the icon's large sizes have been handed to the window system.
+    bool wholeIconSet_ = false;
     // Where the board's top-left corner lies in the window: (0, 0) but in a
     // window made larger than the board.
     QPoint boardOrigin_;

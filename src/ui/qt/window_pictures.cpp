@@ -107,10 +107,15 @@ const QPixmap* WindowPictures::prepared(Asset asset, QSize size)
 
 // The icon's images as prepared: nothing is drawn or decoded to open the
 // window. One that was not prepared is drawn here, the same pixels.
-QIcon WindowPictures::icon()
+QIcon WindowPictures::icon(int largest)
 {
     QIcon icon;
+    qsizetype wanted = 0;
     for (const QSize size : prepared::iconSizes()) {
+        if (size.width() > largest) {
+            continue;
+        }
+        ++wanted;
         const QPixmap* preparedImage = prepared(Asset::Icon, size);
         if (preparedImage != nullptr && !preparedImage->isNull()) {
             icon.addPixmap(*preparedImage);
@@ -123,7 +128,7 @@ QIcon WindowPictures::icon()
             icon.addPixmap(QPixmap::fromImage(drawn));
         }
     }
-    if (icon.availableSizes().size() != static_cast<qsizetype>(prepared::iconSizes().size())) {
+    if (icon.availableSizes().size() != wanted) {
         loaded_ = false;
     }
     return icon;

@@ -14,6 +14,7 @@
 #include <QPixmap>
 #include <QSize>
 
+#include <limits>
 #include <map>
 #include <tuple>
 
@@ -37,9 +38,9 @@ class WindowPictures {
     const QPixmap& forControl(Asset asset, QSize size, qreal ratio);
 
     // The window icon: the desktop icon's drawing at every size of an icon
-    // theme (prepared::iconSizes()), so that the window manager hands each
-    // panel and switcher an image of its own size.
-    QIcon icon();
+    // theme (prepared::iconSizes()) up to `largest` pixels, so that the
+    // window manager hands each panel and switcher an image of its own size.
+    QIcon icon(int largest = std::numeric_limits<int>::max());
 
   private:
     const QPixmap& dense(Asset asset, int ratio);
