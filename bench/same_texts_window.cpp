@@ -18,14 +18,11 @@
 // (for instruction counts of the start-up alone).
 #include "first_frame.h"
 #include "ui/layout.h"
+#include "ui/qt/widgets.h"
 
 #include <QApplication>
 #include <QLabel>
-#include <QPainter>
-#include <QPushButton>
-#include <QTextOption>
 #include <QWidget>
-#include <qdrawutil.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -77,51 +74,6 @@ QFont parseFont(const QString& spec, bool withWeight)
     }
     return font;
 }
-
-// The game's button look: the face in one colour with a raised bevel, the
-// caption centred as a right-to-left paragraph, greyed and engraved when
-// disabled, a dotted frame when focused.
-class Button : public QPushButton {
-  public:
-    Button(const QString& caption, QWidget* parent) : QPushButton(caption, parent)
-    {
-        setAutoDefault(false);
-        setFocusPolicy(Qt::StrongFocus);
-    }
-
-  protected:
-    void paintEvent(QPaintEvent* /*event*/) override
-    {
-        QPainter painter(this);
-        const QColor face = color(layout::kButtonFace);
-        QPalette bevel = palette();
-        bevel.setColor(QPalette::Light, Qt::white);
-        bevel.setColor(QPalette::Midlight, face.lighter(130));
-        bevel.setColor(QPalette::Mid, face.darker(150));
-        bevel.setColor(QPalette::Dark, face.darker(200));
-        bevel.setColor(QPalette::Shadow, Qt::black);
-        const QBrush faceBrush(face);
-        qDrawWinButton(&painter, rect(), bevel, isDown(), &faceBrush);
-        const QRect textRect = rect().adjusted(3, 3, -3, -3);
-        QTextOption option(Qt::AlignCenter);
-        option.setTextDirection(Qt::RightToLeft);
-        option.setWrapMode(QTextOption::NoWrap);
-        if (isEnabled()) {
-            painter.setPen(palette().color(QPalette::Active, QPalette::ButtonText));
-            painter.drawText(textRect, text(), option);
-        } else {
-            painter.setPen(Qt::white);
-            painter.drawText(textRect.translated(1, 1), text(), option);
-            painter.setPen(face.darker(220));
-            painter.drawText(textRect, text(), option);
-        }
-        if (hasFocus()) {
-            painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRect(rect().adjusted(4, 4, -5, -5));
-        }
-    }
-};
 
 } // namespace
 
@@ -202,7 +154,9 @@ int main(int argc, char** argv)
         if (!b.visible) {
             continue;
         }
-        auto* view = new Button(text(b.caption), &window);
+        // The game's own button look.
+        auto* view =
+            new tarvoline::view::FaceButton(text(b.caption), color(layout::kButtonFace), &window);
         view->setGeometry(px(b.left), px(b.top), px(b.width), px(b.height));
         view->setEnabled(b.enabled);
         if (first == nullptr && b.enabled) {
