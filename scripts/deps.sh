@@ -17,6 +17,8 @@ PACKAGES=(
   fonts-noto-ui-core
   # tests on a real X server, driven from outside the process
   xvfb xauth xdotool x11-utils python3 python3-pil
+  # the pointer read back from the X server (XFixes, through ctypes)
+  libx11-6 libxfixes3
   # memory checks
   valgrind
   # the desktop entry and metainfo checked, the Debian package built
