@@ -121,33 +121,9 @@ int main(int argc, char** argv)
         if (spec == labelFonts.end()) {
             fail("no --label font for a shown label");
         }
-        auto* view = new QLabel(&window);
-        view->setTextFormat(Qt::PlainText);
-        view->setWordWrap(true);
-        view->setMargin(0);
-        view->setIndent(0);
-        view->setGeometry(px(l.left), px(l.top), px(l.width), px(l.height));
-        view->setText(text(l.caption));
+        QLabel* view = tarvoline::view::makeLabel(l, &window);
         view->setFont(parseFont(spec->second, true));
         view->setLayoutDirection(Qt::RightToLeft);
-        if (l.text || l.background) {
-            QPalette palette = view->palette();
-            if (l.text) {
-                palette.setColor(QPalette::WindowText, color(*l.text));
-            }
-            if (l.background) {
-                palette.setColor(QPalette::Window, color(*l.background));
-                view->setAutoFillBackground(true);
-            }
-            view->setPalette(palette);
-        }
-        Qt::Alignment align = Qt::AlignTop;
-        switch (l.align) {
-        case layout::Align::Left: align |= Qt::AlignLeft | Qt::AlignAbsolute; break;
-        case layout::Align::Right: align |= Qt::AlignRight | Qt::AlignAbsolute; break;
-        case layout::Align::Center: align |= Qt::AlignHCenter; break;
-        }
-        view->setAlignment(align);
     }
     QPushButton* first = nullptr;
     for (const layout::ButtonLayout& b : layout::kButtons) {

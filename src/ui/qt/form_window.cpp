@@ -165,16 +165,9 @@ void FormWindow::buildImage(const layout::ImageLayout& l)
 
 void FormWindow::buildLabel(const layout::LabelLayout& l)
 {
-    auto* view = new QLabel(this);
+    QLabel* view = makeLabel(l, this);
     view->setAttribute(Qt::WA_TransparentForMouseEvents);
     view->setFocusPolicy(Qt::NoFocus);
-    view->setTextFormat(Qt::PlainText);
-    view->setWordWrap(true);
-    view->setMargin(0);
-    view->setIndent(0);
-    view->setGeometry(pixelRect(l.left, l.top, l.width, l.height));
-    view->setText(QString::fromUtf8(l.caption.data(), static_cast<qsizetype>(l.caption.size())));
-
     if (l.fontPoints > 0) {
         if (labelFamilies_.isEmpty()) {
             labelFamilies_ = labelFamilies();
@@ -189,26 +182,6 @@ void FormWindow::buildLabel(const layout::LabelLayout& l)
         // direction: the label itself stays where the design puts it.
         view->setLayoutDirection(Qt::RightToLeft);
     }
-
-    QPalette palette = view->palette();
-    if (l.text) {
-        palette.setColor(QPalette::WindowText, toColor(*l.text));
-    }
-    if (l.background) {
-        palette.setColor(QPalette::Window, toColor(*l.background));
-        view->setAutoFillBackground(true);
-    }
-    view->setPalette(palette);
-
-    // AlignAbsolute: right means the right edge of the screen, even for a
-    // right-to-left paragraph.
-    Qt::Alignment align = Qt::AlignTop;
-    switch (l.align) {
-    case layout::Align::Left: align |= Qt::AlignLeft | Qt::AlignAbsolute; break;
-    case layout::Align::Right: align |= Qt::AlignRight | Qt::AlignAbsolute; break;
-    case layout::Align::Center: align |= Qt::AlignHCenter; break;
-    }
-    view->setAlignment(align);
     view->setVisible(l.visible);
     labels_.push_back({layout::label(l.name, l.index), view});
 }

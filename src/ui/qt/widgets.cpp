@@ -126,6 +126,42 @@ void CircleShape::paintEvent(QPaintEvent* /*event*/)
     painter.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 }
 
+// ---- Labels -------------------------------------------------------------------
+
+QLabel* makeLabel(const layout::LabelLayout& l, QWidget* parent)
+{
+    const auto pixels = [](int twips) { return twips / layout::kTwipsPerPixel; };
+    auto* view = new QLabel(parent);
+    view->setTextFormat(Qt::PlainText);
+    view->setWordWrap(true);
+    view->setMargin(0);
+    view->setIndent(0);
+    view->setGeometry(pixels(l.left), pixels(l.top), pixels(l.width), pixels(l.height));
+    view->setText(QString::fromUtf8(l.caption.data(), static_cast<qsizetype>(l.caption.size())));
+
+    QPalette palette = view->palette();
+    if (l.text) {
+        palette.setColor(QPalette::WindowText, QColor(l.text->r, l.text->g, l.text->b));
+    }
+    if (l.background) {
+        palette.setColor(QPalette::Window,
+                         QColor(l.background->r, l.background->g, l.background->b));
+        view->setAutoFillBackground(true);
+    }
+    view->setPalette(palette);
+
+    // AlignAbsolute: right means the right edge of the screen, even for a
+    // right-to-left paragraph.
+    Qt::Alignment align = Qt::AlignTop;
+    switch (l.align) {
+    case layout::Align::Left: align |= Qt::AlignLeft | Qt::AlignAbsolute; break;
+    case layout::Align::Right: align |= Qt::AlignRight | Qt::AlignAbsolute; break;
+    case layout::Align::Center: align |= Qt::AlignHCenter; break;
+    }
+    view->setAlignment(align);
+    return view;
+}
+
 // ---- DragFeedback -------------------------------------------------------------
 
 DragFeedback::DragFeedback(QWidget* parent) : QWidget(parent)

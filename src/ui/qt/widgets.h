@@ -6,8 +6,10 @@
 #pragma once
 
 #include "controls/controls.h"
+#include "ui/layout.h"
 
 #include <QColor>
+#include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 #include <QWidget>
@@ -65,6 +67,11 @@ class CircleShape : public QWidget {
   private:
     QColor fill_;
 };
+
+// A label as the design sets it: its caption as plain text, wrapped at the
+// label's width, no margin, at its place, in its colours (a filled box where
+// it has a background) and its alignment. Its font is chosen apart (fonts.h).
+QLabel* makeLabel(const layout::LabelLayout& l, QWidget* parent);
 
 // A see-through copy of the dragged box that follows the pointer.
 class DragFeedback : public QWidget {
