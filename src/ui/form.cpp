@@ -176,17 +176,25 @@ std::optional<ControlRef> Form1::controlAt(int x, int y) const
     return std::nullopt;
 }
 
-std::optional<std::int16_t> Form1::grabbableSlotAt(int x, int y) const
+std::optional<std::int16_t> Form1::boxSlotAt(int x, int y) const
 {
     const auto target = controlAt(x, y);
     if (!target || target->kind != ControlKind::Image ||
         static_cast<ImageName>(target->name) != ImageName::Image3) {
         return std::nullopt;
     }
-    if (!Image3.at(static_cast<std::size_t>(target->index)).enabled) {
-        return std::nullopt; // a disabled image takes no press
-    }
     return static_cast<std::int16_t>(target->index);
+}
+
+bool Form1::takesPress(std::int16_t slot) const
+{
+    return Image3.at(static_cast<std::size_t>(slot)).enabled; // a disabled image takes none
+}
+
+std::optional<std::int16_t> Form1::grabbableSlotAt(int x, int y) const
+{
+    const auto slot = boxSlotAt(x, y);
+    return slot && takesPress(*slot) ? slot : std::nullopt;
 }
 
 std::optional<ImageName> Form1::dropZoneAt(int x, int y) const
@@ -210,13 +218,11 @@ Form1::Pointer Form1::pointerAt(int x, int y) const
         const auto zone = dropZoneAt(x, y);
         return zone && landingSlot(*zone) ? Pointer::WillDrop : Pointer::WillNotDrop;
     }
-    if (grabbableSlotAt(x, y)) {
-        return Pointer::CanGrab;
+    const auto slot = boxSlotAt(x, y);
+    if (!slot) {
+        return Pointer::Plain;
     }
-    const auto target = controlAt(x, y);
-    const bool onBox = target && target->kind == ControlKind::Image &&
-                       static_cast<ImageName>(target->name) == ImageName::Image3;
-    return onBox ? Pointer::CannotGrab : Pointer::Plain;
+    return takesPress(*slot) ? Pointer::CanGrab : Pointer::CannotGrab;
 }
 
 bool Form1::pressAt(int x, int y)

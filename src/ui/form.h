@@ -110,6 +110,10 @@ class Form1 {
     // client coordinates), following the window's stacking order.
     std::optional<layout::ControlRef> controlAt(int x, int y) const;
 
+    // The box slot that is the frontmost shown control at a point, if one is.
+    std::optional<std::int16_t> boxSlotAt(int x, int y) const;
+    // Whether a press on a shown box slot takes hold of its box.
+    bool takesPress(std::int16_t slot) const;
     // The box slot a press at a point takes hold of: the frontmost shown
     // control there, when it is a shown, enabled box slot.
     std::optional<std::int16_t> grabbableSlotAt(int x, int y) const;

@@ -139,11 +139,11 @@ def check_icon(session, checks, pictures_tool, shots):
             image = Image.open(os.path.join(folder, name)).convert("RGBA")
             desktop[image.size] = image
     # The large sizes are handed over right after the window's first frame.
-    deadline = time.monotonic() + 10
-    icons = window_icons(session)
-    while sorted(icons) != sorted(desktop) and time.monotonic() < deadline:
-        time.sleep(0.1)
+    def every_size():
         icons = window_icons(session)
+        return icons if sorted(icons) == sorted(desktop) else None
+
+    icons = wait_for(every_size) or window_icons(session)
     checks.expect(sorted(icons) == sorted(desktop),
                   "_NET_WM_ICON holds the sizes %s, the desktop icons %s"
                   % ([w for w, _ in sorted(icons)], [w for w, _ in sorted(desktop)]))

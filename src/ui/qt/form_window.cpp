@@ -49,6 +49,23 @@ QSize boardSize()
 // quiet enough to leave the eye on the board.
 constexpr QRgb kSurround = 0x2E2510;
 
+// The pointer's shape for what the game would do with a press or a release
+// at the pointer: an open hand over a box a press takes, a closed hand where
+// a release drops the dragged box, the forbidden sign over a box that cannot
+// be taken and, during a drag, where a release would do nothing; the plain
+// arrow elsewhere.
+Qt::CursorShape cursorFor(Form1::Pointer pointer)
+{
+    switch (pointer) {
+    case Form1::Pointer::Plain: break;
+    case Form1::Pointer::CanGrab: return Qt::OpenHandCursor;
+    case Form1::Pointer::WillDrop: return Qt::ClosedHandCursor;
+    case Form1::Pointer::CannotGrab:
+    case Form1::Pointer::WillNotDrop: return Qt::ForbiddenCursor;
+    }
+    return Qt::ArrowCursor;
+}
+
 // Keyed by kind, name and index: one entry per control of the window.
 int keyOf(const ControlRef& ref)
 {
@@ -424,8 +441,8 @@ void FormWindow::mousePressEvent(QMouseEvent* event)
 {
     // A press during a drag starts nothing: the game takes one drag at a time.
     const QPoint p = event->position().toPoint();
-    const QPoint onBoard = boardPoint(p);
-    if (form_.pressAt(toTwips(onBoard.x()), toTwips(onBoard.y()))) {
+    const QPoint at = boardTwips(p);
+    if (form_.pressAt(at.x(), at.y())) {
         dragButton_ = event->button();
         const ImageView* box = imageView(layout::boxSlot(form_.draggedSlot));
         grabOffset_ = p - box->pos();
@@ -438,22 +455,16 @@ void FormWindow::mousePressEvent(QMouseEvent* event)
     showPointer(event->position().toPoint());
 }
 
-Qt::CursorShape FormWindow::cursorFor(Form1::Pointer pointer)
+QPoint FormWindow::boardTwips(QPoint windowPoint) const
 {
-    switch (pointer) {
-    case Form1::Pointer::Plain: break;
-    case Form1::Pointer::CanGrab: return Qt::OpenHandCursor;
-    case Form1::Pointer::WillDrop: return Qt::ClosedHandCursor;
-    case Form1::Pointer::CannotGrab:
-    case Form1::Pointer::WillNotDrop: return Qt::ForbiddenCursor;
-    }
-    return Qt::ArrowCursor;
+    const QPoint p = boardPoint(windowPoint);
+    return {toTwips(p.x()), toTwips(p.y())};
 }
 
 void FormWindow::showPointer(QPoint windowPoint)
 {
-    const QPoint p = boardPoint(windowPoint);
-    const Qt::CursorShape shape = cursorFor(form_.pointerAt(toTwips(p.x()), toTwips(p.y())));
+    const QPoint at = boardTwips(windowPoint);
+    const Qt::CursorShape shape = cursorFor(form_.pointerAt(at.x(), at.y()));
     if (cursor().shape() != shape) {
         setCursor(shape);
     }
@@ -477,8 +488,8 @@ void FormWindow::mouseReleaseEvent(QMouseEvent* event)
     const QPoint p = event->position().toPoint();
     feedback_->hide();
     dragButton_ = Qt::NoButton;
-    const QPoint onBoard = boardPoint(p);
-    form_.releaseAt(toTwips(onBoard.x()), toTwips(onBoard.y()));
+    const QPoint at = boardTwips(p);
+    form_.releaseAt(at.x(), at.y());
     sync();
     showPointer(event->position().toPoint());
 }

@@ -63,13 +63,6 @@ class FormWindow : public QWidget {
     FaceButton* buttonView(layout::ButtonName name) const;
     const DragFeedback* dragFeedback() const { return feedback_; }
 
-    // The pointer's shape for what the game would do with a press or a
-    // release at the pointer: an open hand over a box a press takes, a closed
-    // hand where a release drops the dragged box, the forbidden sign over a
-    // box that cannot be taken and, during a drag, where a release would do
-    // nothing; the plain arrow elsewhere.
-    static Qt::CursorShape cursorFor(Form1::Pointer pointer);
-
     // False when a picture could not be loaded from the program's resources.
     bool picturesLoaded() const { return pictures_.loaded(); }
 
@@ -107,6 +100,8 @@ class FormWindow : public QWidget {
     // A point of the window as a point of the board: the board keeps its
     // design size and sits in the middle of a larger window (full screen).
     QPoint boardPoint(QPoint windowPoint) const { return windowPoint - boardOrigin_; }
+    // The same point in the game's twips.
+    QPoint boardTwips(QPoint windowPoint) const;
 
     Form1 form_;
     WindowPictures pictures_;

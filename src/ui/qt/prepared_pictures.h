@@ -40,8 +40,7 @@ struct Picture {
 
 // Every picture the window can show, at the size it shows it: the visible
 // part of the background, the window icon's images, each image control's own
-// picture,
-// and for the scale display the three scale pictures.
+// picture, and for the scale display the three scale pictures.
 std::vector<Picture> pictures();
 
 // A picture as the window makes it at run time: the asset decoded,
