@@ -241,12 +241,19 @@ void Form1::releaseAt(int x, int y)
     if (!dragging_) {
         return;
     }
+    if (const auto zone = dropZoneAt(x, y)) {
+        dropOn(*zone);
+    }
     dragging_ = false;
-    const auto zone = dropZoneAt(x, y);
-    if (!zone) {
+}
+
+void Form1::dropOn(ImageName zone)
+{
+    if (!dragging_) {
         return;
     }
-    switch (*zone) {
+    dragging_ = false;
+    switch (zone) {
     case ImageName::Image4: Image4_DragDrop(); break;
     case ImageName::Image5: Image5_DragDrop(); break;
     case ImageName::Image8: Image8_DragDrop(); break;

@@ -142,6 +142,9 @@ class Form1 {
     // control under the point; only the four drop zones handle it. Without a
     // drag in progress nothing happens.
     void releaseAt(int x, int y);
+    // The drag ends over a drop zone (Image4, Image5, Image8 or Image9): its
+    // drop handler runs. Without a drag in progress nothing happens.
+    void dropOn(layout::ImageName zone);
     bool dragging() const { return dragging_; }
     // Begin a manual drag of the box in draggedSlot: the box stays where it
     // is; the release delivers the drop.

@@ -40,3 +40,23 @@ TEST(Tally, ReadsPlainDecimalText)
     EXPECT_EQ(toNumber("0"), 0.0);
     EXPECT_EQ(toNumber("12"), 12.0);
 }
+
+// The conversions are the game's own, not the library's: every count the
+// game can write (tallies, selectors, score, recorded pan counts) reads back
+// to the same text, and text the game never writes reads as 0.
+TEST(Tally, EveryCountTheGameWritesReadsBackTheSame)
+{
+    for (int n = 0; n <= 1000; ++n) {
+        const std::string text = std::to_string(n);
+        ASSERT_EQ(toNumber(text), static_cast<double>(n)) << text;
+        ASSERT_EQ(toText(toNumber(text)), text);
+    }
+    EXPECT_EQ(toText(-3.0), "-3");
+    EXPECT_EQ(toNumber("-3"), -3.0);
+    EXPECT_EQ(toNumber("2.5"), 2.5);
+    EXPECT_EQ(toText(2.5), "2.5");
+    EXPECT_EQ(toText(0.1), "0.1");
+    for (const char* bad : {"", "-", ".", " 1", "1 ", "1e3", "0x10", "abc", "1,5"}) {
+        EXPECT_EQ(toNumber(bad), 0.0) << '"' << bad << '"';
+    }
+}

@@ -1,0 +1,440 @@
+// SPDX-FileCopyrightText: 2026 The Tarvoline developers
+// SPDX-License-Identifier: MIT
+#include "ui/keyboard.h"
+
+#include "ui/names.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <vector>
+
+namespace tarvoline {
+
+using layout::ImageName;
+
+namespace {
+
+// The drop zones in the order the lifted box visits them with Tab or the
+// up and down arrows; after the last comes the box's own place.
+constexpr std::array<ImageName, 4> kStops{ImageName::Image4, ImageName::Image5, ImageName::Image9,
+                                          ImageName::Image8};
+
+const layout::Zone& zoneOfSlot(int slot)
+{
+    for (const layout::Zone& zone : layout::kSlotZones) {
+        if (slot >= zone.first && slot <= zone.last) {
+            return zone;
+        }
+    }
+    return layout::kTrashZone;
+}
+
+int centreX(const Frame& f)
+{
+    return f.left + f.width / 2;
+}
+
+Frame frameOf(const Image& img)
+{
+    return {img.left, static_cast<int>(img.top), img.width, img.height};
+}
+
+int boxesIn(const Form1& form, const layout::Zone& zone)
+{
+    int n = 0;
+    for (int i = zone.first; i <= zone.last; ++i) {
+        n += form.Image3.at(static_cast<std::size_t>(i)).visible ? 1 : 0;
+    }
+    return n;
+}
+
+const layout::Zone& zoneOfDrop(ImageName zone)
+{
+    switch (zone) {
+    case ImageName::Image4: return layout::kLeftPanZone;
+    case ImageName::Image5: return layout::kRightPanZone;
+    case ImageName::Image9: return layout::kAnswerZone;
+    default: return layout::kTrashZone;
+    }
+}
+
+// How many boxes lie in a place, said of that place ("فارغة", "فيها ٣ علب");
+// the answer slot holds one box at most and is spoken of as a place.
+std::string contents(const Form1& form, const layout::Zone& zone)
+{
+    const int n = boxesIn(form, zone);
+    if (zone.first == layout::kAnswerZone.first) {
+        return n == 0 ? "فارغ" : "فيه علبة";
+    }
+    return names::boxCount(n);
+}
+
+} // namespace
+
+bool BoardKeys::liftable(std::int16_t slot) const
+{
+    const Image& img = form_.Image3.at(static_cast<std::size_t>(slot));
+    return img.visible && form_.takesPress(slot);
+}
+
+std::vector<std::int16_t> BoardKeys::liftableBoxes() const
+{
+    // Reading order: the places from right to left, in each the boxes from
+    // the top down.
+    std::vector<std::int16_t> boxes;
+    for (std::int16_t i = 0; i < layout::kSlotCount; ++i) {
+        if (liftable(i)) {
+            boxes.push_back(i);
+        }
+    }
+    std::sort(boxes.begin(), boxes.end(), [this](std::int16_t a, std::int16_t b) {
+        const Image& ia = form_.Image3.at(static_cast<std::size_t>(a));
+        const Image& ib = form_.Image3.at(static_cast<std::size_t>(b));
+        if (ia.left != ib.left) {
+            return ia.left > ib.left;
+        }
+        if (ia.top != ib.top) {
+            return ia.top < ib.top;
+        }
+        return a > b;
+    });
+    return boxes;
+}
+
+std::optional<std::int16_t> BoardKeys::firstBox() const
+{
+    const auto boxes = liftableBoxes();
+    if (boxes.empty()) {
+        return std::nullopt;
+    }
+    return boxes.front();
+}
+
+std::optional<std::int16_t> BoardKeys::nearestBox(std::int16_t slot) const
+{
+    // The liftable box closest to where a slot stands: in its own column
+    // first, then anywhere.
+    const Image& from = form_.Image3.at(static_cast<std::size_t>(slot));
+    std::optional<std::int16_t> best;
+    long bestDistance = 0;
+    for (const std::int16_t box : liftableBoxes()) {
+        const Image& img = form_.Image3.at(static_cast<std::size_t>(box));
+        const long dx = std::labs(static_cast<long>(img.left - from.left));
+        const long dy = std::labs(static_cast<long>(img.top - from.top));
+        const long distance = dx * 100 + dy;
+        if (!best || distance < bestDistance) {
+            best = box;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+void BoardKeys::ringOnBox(std::optional<std::int16_t> slot)
+{
+    ring_ = slot ? Ring{Ring::Kind::Box, *slot, {}} : Ring{};
+}
+
+BoardKeys::Result BoardKeys::focusIn()
+{
+    if (!(ring_.kind == Ring::Kind::Box && liftable(ring_.slot)) && !lifted_) {
+        ringOnBox(firstBox());
+    }
+    return {true, describeRing()};
+}
+
+void BoardKeys::focusOut()
+{
+    if (lifted_) {
+        putBack();
+    }
+}
+
+BoardKeys::Result BoardKeys::refresh()
+{
+    if (lifted_ && !form_.dragging()) {
+        // The drag was ended elsewhere; the box never left its slot.
+        lifted_ = false;
+        ring_ = {Ring::Kind::Box, form_.draggedSlot, {}};
+    }
+    if (lifted_ || (ring_.kind == Ring::Kind::None && !firstBox())) {
+        return {};
+    }
+    if (ring_.kind == Ring::Kind::Box && liftable(ring_.slot)) {
+        return {};
+    }
+    const Ring before = ring_;
+    ringOnBox(ring_.kind == Ring::Kind::Box ? nearestBox(ring_.slot) : firstBox());
+    if (ring_ == before) {
+        return {};
+    }
+    return {true, describeRing()};
+}
+
+BoardKeys::Result BoardKeys::key(BoardKey key)
+{
+    if (form_.dragging() && !lifted_) {
+        return {true, {}}; // the mouse is carrying a box
+    }
+    if (lifted_ && !form_.dragging()) {
+        refresh();
+    }
+    if (lifted_) {
+        switch (key) {
+        case BoardKey::Activate: return drop();
+        case BoardKey::Escape: return putBack();
+        case BoardKey::Home:
+        case BoardKey::End: return {true, {}};
+        default: return moveAmongStops(key);
+        }
+    }
+    switch (key) {
+    case BoardKey::Next:
+    case BoardKey::Previous: return {}; // leaves the board
+    case BoardKey::Escape: return {};
+    case BoardKey::Activate: return lift();
+    default: return moveAmongBoxes(key);
+    }
+}
+
+BoardKeys::Result BoardKeys::moveAmongBoxes(BoardKey key)
+{
+    const auto boxes = liftableBoxes();
+    if (boxes.empty()) {
+        ring_ = {};
+        return {true, describeRing()};
+    }
+    if (ring_.kind != Ring::Kind::Box || !liftable(ring_.slot)) {
+        ringOnBox(boxes.front());
+        return {true, describeRing()};
+    }
+    const Image& here = form_.Image3.at(static_cast<std::size_t>(ring_.slot));
+    std::optional<std::int16_t> next;
+    switch (key) {
+    case BoardKey::Home: next = boxes.front(); break;
+    case BoardKey::End: next = boxes.back(); break;
+    case BoardKey::Up:
+    case BoardKey::Down: {
+        // The neighbour in the same column, above or below.
+        const auto at = std::find(boxes.begin(), boxes.end(), ring_.slot);
+        if (key == BoardKey::Up && at != boxes.begin()) {
+            const auto prev = *(at - 1);
+            if (form_.Image3.at(static_cast<std::size_t>(prev)).left == here.left) {
+                next = prev;
+            }
+        }
+        if (key == BoardKey::Down && at + 1 != boxes.end()) {
+            const auto after = *(at + 1);
+            if (form_.Image3.at(static_cast<std::size_t>(after)).left == here.left) {
+                next = after;
+            }
+        }
+        break;
+    }
+    case BoardKey::Left:
+    case BoardKey::Right: {
+        // The nearest column on that side of the screen, at the nearest
+        // height in it.
+        std::optional<int> column;
+        for (const std::int16_t box : boxes) {
+            const int left = form_.Image3.at(static_cast<std::size_t>(box)).left;
+            const bool side = key == BoardKey::Left ? left < here.left : left > here.left;
+            if (side && (!column || std::abs(left - here.left) < std::abs(*column - here.left))) {
+                column = left;
+            }
+        }
+        if (column) {
+            float bestDy = 0.0F;
+            for (const std::int16_t box : boxes) {
+                const Image& img = form_.Image3.at(static_cast<std::size_t>(box));
+                const float dy = img.top > here.top ? img.top - here.top : here.top - img.top;
+                if (img.left == *column && (!next || dy < bestDy)) {
+                    next = box;
+                    bestDy = dy;
+                }
+            }
+        }
+        break;
+    }
+    default: break;
+    }
+    if (!next) {
+        return {true, {}}; // at the edge: the ring stays
+    }
+    ringOnBox(next);
+    return {true, describeRing()};
+}
+
+BoardKeys::Result BoardKeys::lift()
+{
+    if (ring_.kind != Ring::Kind::Box || !liftable(ring_.slot)) {
+        ringOnBox(firstBox());
+        if (ring_.kind == Ring::Kind::None) {
+            return {true, describeRing()};
+        }
+    }
+    const std::int16_t slot = ring_.slot;
+    // The press a mouse makes on the box.
+    form_.Image3_MouseDown(slot);
+    if (!form_.dragging()) {
+        return {true, {}};
+    }
+    lifted_ = true;
+    ring_ = {Ring::Kind::Back, slot, {}};
+    return {true, "رفعت العلبة من " + names::placeOfSlot(slot)};
+}
+
+BoardKeys::Result BoardKeys::moveAmongStops(BoardKey key)
+{
+    const std::int16_t origin = form_.draggedSlot;
+    // The stops in their cycle: the four zones, then back where it was.
+    int at = static_cast<int>(kStops.size());
+    if (ring_.kind == Ring::Kind::Zone) {
+        at = static_cast<int>(std::find(kStops.begin(), kStops.end(), ring_.zone) - kStops.begin());
+    }
+    const int count = static_cast<int>(kStops.size()) + 1;
+    switch (key) {
+    case BoardKey::Next:
+    case BoardKey::Down: at = (at + 1) % count; break;
+    case BoardKey::Previous:
+    case BoardKey::Up: at = (at + count - 1) % count; break;
+    case BoardKey::Left:
+    case BoardKey::Right: {
+        // The zone next to this one on the screen, on that side.
+        const int x = centreX(ringFrame());
+        std::optional<int> best;
+        int bestDistance = 0;
+        for (int i = 0; i < static_cast<int>(kStops.size()); ++i) {
+            const ImageName zone = kStops.at(static_cast<std::size_t>(i));
+            const int cx = centreX(frameOf(form_.image(layout::image(zone))));
+            const bool side = key == BoardKey::Left ? cx < x : cx > x;
+            if (side && (!best || std::abs(cx - x) < bestDistance)) {
+                best = i;
+                bestDistance = std::abs(cx - x);
+            }
+        }
+        if (!best) {
+            return {true, {}}; // no zone further that way
+        }
+        at = *best;
+        break;
+    }
+    default: return {true, {}};
+    }
+    if (at == static_cast<int>(kStops.size())) {
+        ring_ = {Ring::Kind::Back, origin, {}};
+    } else {
+        ring_ = {Ring::Kind::Zone, origin, kStops.at(static_cast<std::size_t>(at))};
+    }
+    return {true, describeRing()};
+}
+
+BoardKeys::Result BoardKeys::drop()
+{
+    if (ring_.kind == Ring::Kind::Back) {
+        return putBack();
+    }
+    const ImageName zone = ring_.zone;
+    const layout::Zone& place = zoneOfDrop(zone);
+    if (!form_.landingSlot(zone)) {
+        // Where the mouse pointer would say no: the box stays lifted.
+        return {true, "لا يمكن وضع العلبة هنا: " + names::placeOfZone(zone) + " " +
+                          (place.first == layout::kAnswerZone.first ? "مشغول" : "ممتلئة")};
+    }
+    const std::int16_t origin = form_.draggedSlot;
+    const auto landing = form_.landingSlot(zone);
+    // The release a mouse makes over the zone.
+    form_.dropOn(zone);
+    lifted_ = false;
+    std::string speech = "وضعت العلبة في " + names::placeOfZone(zone);
+    if (place.first != layout::kAnswerZone.first) {
+        speech += "، " + contents(form_, place);
+    }
+    const bool moved = landing && form_.Image3.at(static_cast<std::size_t>(*landing)).visible &&
+                       !form_.Image3.at(static_cast<std::size_t>(origin)).visible;
+    if (moved && liftable(*landing)) {
+        ringOnBox(*landing);
+    } else {
+        ringOnBox(nearestBox(origin));
+    }
+    if (ring_.kind == Ring::Kind::Box && !(moved && ring_.slot == *landing)) {
+        speech += ". " + describeRing();
+    }
+    return {true, speech};
+}
+
+BoardKeys::Result BoardKeys::putBack()
+{
+    const std::int16_t slot = form_.draggedSlot;
+    form_.cancelDrag();
+    lifted_ = false;
+    ringOnBox(liftable(slot) ? std::optional<std::int16_t>(slot) : nearestBox(slot));
+    return {true, "أعيدت العلبة إلى مكانها في " + names::placeOfSlot(slot)};
+}
+
+std::string BoardKeys::describeRing() const
+{
+    switch (ring_.kind) {
+    case Ring::Kind::None: return "لا علبة يمكن رفعها";
+    case Ring::Kind::Box: {
+        const layout::Zone& zone = zoneOfSlot(ring_.slot);
+        std::string text = "علبة في " + names::placeOfSlot(ring_.slot);
+        if (zone.first != zone.last) {
+            // Counted from the top down, among the boxes lying there.
+            const Image& here = form_.Image3.at(static_cast<std::size_t>(ring_.slot));
+            int position = 1;
+            for (int i = zone.first; i <= zone.last; ++i) {
+                const Image& img = form_.Image3.at(static_cast<std::size_t>(i));
+                if (img.visible && i != ring_.slot &&
+                    (img.top < here.top || (img.top == here.top && i > ring_.slot))) {
+                    ++position;
+                }
+            }
+            text += "، " + names::arabicDigits(position) + " من " +
+                    names::arabicDigits(boxesIn(form_, zone));
+        }
+        return text;
+    }
+    case Ring::Kind::Zone: {
+        const layout::Zone& place = zoneOfDrop(ring_.zone);
+        std::string text = "فوق " + names::placeOfZone(ring_.zone) + "، " + contents(form_, place);
+        if (!form_.landingSlot(ring_.zone) && place.first != layout::kAnswerZone.first) {
+            text += "، ممتلئة";
+        }
+        return text;
+    }
+    case Ring::Kind::Back: return "في مكانها الأول في " + names::placeOfSlot(ring_.slot);
+    }
+    return {};
+}
+
+Frame BoardKeys::ringFrame() const
+{
+    switch (ring_.kind) {
+    case Ring::Kind::Box:
+    case Ring::Kind::Back: return frameOf(form_.Image3.at(static_cast<std::size_t>(ring_.slot)));
+    case Ring::Kind::Zone: return frameOf(form_.image(layout::image(ring_.zone)));
+    case Ring::Kind::None: break;
+    }
+    return {};
+}
+
+Frame BoardKeys::ghostFrame() const
+{
+    if (!lifted_) {
+        return {};
+    }
+    if (ring_.kind == Ring::Kind::Zone) {
+        if (const auto landing = form_.landingSlot(ring_.zone)) {
+            return frameOf(form_.Image3.at(static_cast<std::size_t>(*landing)));
+        }
+        const Frame zone = ringFrame();
+        return {zone.left + (zone.width - layout::kSlotWidth) / 2,
+                zone.top + (zone.height - layout::kSlotHeight) / 2, layout::kSlotWidth,
+                layout::kSlotHeight};
+    }
+    return frameOf(form_.Image3.at(static_cast<std::size_t>(form_.draggedSlot)));
+}
+
+} // namespace tarvoline

@@ -1,0 +1,109 @@
+// SPDX-FileCopyrightText: 2026 The Tarvoline developers
+// SPDX-License-Identifier: MIT
+// Playing the board with the keyboard alone. The board is one stop of the
+// window's tab chain; on it a ring shows one box, and the keys move the ring,
+// lift the box, carry it from one drop zone to the next and drop it. A lift
+// is the press a mouse makes on the box (Image3_MouseDown) and a drop is the
+// release over a zone (the zone's drop handler), so the game cannot tell a
+// keyboard move from a mouse move. Every step is described in Arabic for a
+// screen reader. No toolkit: the desktop window and the web page both use it.
+#pragma once
+
+#include "ui/form.h"
+#include "ui/layout.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tarvoline {
+
+enum class BoardKey : std::uint8_t {
+    Up,
+    Down,
+    Left,     // the arrow pointing left on screen, whatever the writing direction
+    Right,    // the arrow pointing right on screen
+    Next,     // Tab
+    Previous, // Shift+Tab
+    Home,
+    End,
+    Activate, // Space or Enter
+    Escape,
+};
+
+class BoardKeys {
+  public:
+    explicit BoardKeys(Form1& form) : form_(form) {}
+
+    // Where the ring is: on a box, or, while a box is lifted, on the zone it
+    // would be dropped into, or on the box's own place ("back where it was").
+    struct Ring {
+        enum class Kind : std::uint8_t { None, Box, Zone, Back };
+        Kind kind = Kind::None;
+        std::int16_t slot = -1;                             // Box, Back: the slot
+        layout::ImageName zone = layout::ImageName::Image4; // Zone: the drop zone
+        friend bool operator==(const Ring&, const Ring&) = default;
+    };
+
+    // The outcome of a key, for the front end: whether the board used it
+    // (Tab or Shift+Tab without a lifted box leaves the board, and the front
+    // end moves the focus on), and what a screen reader says now (empty when
+    // nothing changed).
+    struct Result {
+        bool handled = false;
+        std::string speech;
+    };
+
+    // The board has received the keyboard focus: the ring comes to the box it
+    // was on when that box can still be lifted, otherwise to the first box a
+    // press could take, in reading order (right to left, top to bottom).
+    Result focusIn();
+    // The board has lost the focus, or a mouse press came, or the game's
+    // state changed under a lifted box: a lifted box goes back.
+    void focusOut();
+
+    Result key(BoardKey key);
+
+    // After a click or a timer tick changed the board: the ring leaves boxes
+    // that can no longer be lifted, and a lift whose drag the mouse or the
+    // game ended is forgotten. Returns what to say when the ring moved.
+    Result refresh();
+
+    Ring ring() const { return ring_; }
+    bool lifted() const { return lifted_; }
+    // The lifted box's slot (valid while lifted()).
+    std::int16_t liftedSlot() const { return form_.draggedSlot; }
+
+    // What a screen reader says for the ring where it is now.
+    std::string describeRing() const;
+
+    // The rectangle the ring is drawn around: the box's slot, the zone, or
+    // the lifted box's own slot. Twips, client coordinates; empty without a
+    // ring.
+    Frame ringFrame() const;
+    // While a box is lifted, where its see-through copy is shown: at the slot
+    // a drop would move it to, in the middle of a zone that has no room, or
+    // over its own slot.
+    Frame ghostFrame() const;
+
+  private:
+    Result moveAmongBoxes(BoardKey key);
+    Result moveAmongStops(BoardKey key);
+    Result lift();
+    Result drop();
+    Result putBack();
+    // A box a press could take: shown, and its slot takes presses.
+    bool liftable(std::int16_t slot) const;
+    // The boxes a press could take, in reading order.
+    std::vector<std::int16_t> liftableBoxes() const;
+    std::optional<std::int16_t> firstBox() const;
+    std::optional<std::int16_t> nearestBox(std::int16_t slot) const;
+    void ringOnBox(std::optional<std::int16_t> slot);
+
+    Form1& form_;
+    Ring ring_;
+    bool lifted_ = false;
+};
+
+} // namespace tarvoline

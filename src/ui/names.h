@@ -1,0 +1,52 @@
+// SPDX-FileCopyrightText: 2026 The Tarvoline developers
+// SPDX-License-Identifier: MIT
+// What the game is called out loud: the Arabic names a screen reader speaks
+// for the places, the boxes, the scale, the bubbles and every control a
+// player sees, for the desktop window and the web page alike. UTF-8 text.
+#pragma once
+
+#include "ui/form.h"
+#include "ui/layout.h"
+
+#include <string>
+#include <string_view>
+
+namespace tarvoline::names {
+
+// The place a box slot belongs to: "صينية العلب", "الكفة اليسرى", "الكفة
+// اليمنى", "مكان العلبة الناقصة" or "المهملات".
+std::string placeOfSlot(int slot);
+
+// The place a drop zone stands for (Image4, Image5, Image6, Image8, Image9);
+// empty for any other image.
+std::string placeOfZone(layout::ImageName zone);
+
+// The scale as a picture shows it.
+std::string scaleState(Asset shown);
+
+// The words drawn in a result bubble, read as one sentence; empty for any
+// other picture.
+std::string bubbleMessage(Asset shown);
+
+// A caption as it is said: the design's double spaces folded.
+std::string spoken(std::string_view caption);
+
+// The name of a control as a player would call it, following the game's
+// state: the captions of buttons and shown labels, "المهملات" for the trash,
+// "علبة في الكفة اليمنى" for a box on the right pan, the scale with the way it
+// leans, a bubble's message. Empty for hidden controls, whose captions are the
+// game's secret counters, and for the decorative circle.
+std::string controlName(const Form1& form, const layout::ControlRef& ref);
+
+// What the scale says after a weighing: the way it leans, or that it stayed
+// level.
+std::string weighingResult(const Form1& form);
+
+// A whole number in Arabic-Indic digits ("٣").
+std::string arabicDigits(int n);
+
+// "فارغة", "فيها علبة واحدة", "فيها علبتان", "فيها ٣ علب": how many boxes lie
+// in a place.
+std::string boxCount(int n);
+
+} // namespace tarvoline::names
