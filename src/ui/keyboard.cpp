@@ -343,7 +343,6 @@ BoardKeys::Result BoardKeys::drop()
                           (place.first == layout::kAnswerZone.first ? "مشغول" : "ممتلئة")};
     }
     const std::int16_t origin = form_.draggedSlot;
-    const auto landing = form_.landingSlot(zone);
     // The release a mouse makes over the zone.
     form_.dropOn(zone);
     lifted_ = false;
@@ -351,16 +350,10 @@ BoardKeys::Result BoardKeys::drop()
     if (place.first != layout::kAnswerZone.first) {
         speech += "، " + contents(form_, place);
     }
-    const bool moved = landing && form_.Image3.at(static_cast<std::size_t>(*landing)).visible &&
-                       !form_.Image3.at(static_cast<std::size_t>(origin)).visible;
-    if (moved && liftable(*landing)) {
-        ringOnBox(*landing);
-    } else {
-        ringOnBox(nearestBox(origin));
-    }
-    if (ring_.kind == Ring::Kind::Box && !(moved && ring_.slot == *landing)) {
-        speech += ". " + describeRing();
-    }
+    // The ring stays where the player was taking boxes from: on the box
+    // nearest the one just moved, in the same place while any is left there.
+    ringOnBox(nearestBox(origin));
+    speech += ". " + describeRing();
     return {true, speech};
 }
 
