@@ -1,8 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Tarvoline developers
 // SPDX-License-Identifier: MIT
 // Random play: a long, seeded stream of the events the window can deliver
-// (drags from a press anywhere to a release anywhere, timer ticks while a
-// timer runs, clicks on the enabled buttons), with the board checked after
+// (drags from a press anywhere to a release anywhere, keys on the board,
+// timer ticks while a timer runs, clicks on the enabled buttons, the board
+// losing the focus), with the board checked after
 // every single event. Part of the stream is a player who plays sensibly and
 // adapts to what the scale shows, so that full games are won as well as lost.
 //
@@ -11,6 +12,7 @@
 // and TARVOLINE_EVENTS=<n> changes the number of events per seed.
 
 #include "ui/form.h"
+#include "ui/keyboard.h"
 #include "ui/layout.h"
 
 #include <gtest/gtest.h>
@@ -260,7 +262,7 @@ std::string boardFault(const Form1& f)
 
 // ---- The event stream -----------------------------------------------------------
 
-enum class Kind : std::uint8_t { Drag, Tick1, Tick2, Click1, Click2, NewAttempt };
+enum class Kind : std::uint8_t { Drag, Tick1, Tick2, Click1, Click2, NewAttempt, Key, FocusOut };
 
 struct Logged {
     std::uint64_t number = 0;
@@ -271,7 +273,11 @@ struct Logged {
     bool dragBegan = false;
     bool tickDuringDrag = false;
     bool secondPress = false;
+    BoardKey key = BoardKey::Activate;
 };
+
+constexpr std::array<const char*, 10> kKeyNames{"Up",        "Down", "Left", "Right", "Tab",
+                                                "Shift+Tab", "Home", "End",  "Space", "Escape"};
 
 std::string describe(const Logged& e)
 {
@@ -294,12 +300,15 @@ std::string describe(const Logged& e)
     case Kind::Click1: s << "click Command1 (first weighing)"; break;
     case Kind::Click2: s << "click Command2 (second weighing)"; break;
     case Kind::NewAttempt: s << "click Command3 (New attempt)"; break;
+    case Kind::Key: s << "key " << kKeyNames.at(static_cast<std::size_t>(e.key)); break;
+    case Kind::FocusOut: s << "the board loses the focus"; break;
     }
     return s.str();
 }
 
 struct Tally {
     std::uint64_t events = 0, drags = 0, drops = 0, ticks = 0, weighings = 0, newAttempts = 0;
+    std::uint64_t keys = 0, keyDrops = 0;
     std::uint64_t wins = 0, failures = 0;
     std::array<std::uint64_t, 4> phaseVisits{}; // before, between, after, locked
     std::array<std::uint64_t, 4> winsByFirstPicture{}, winsBySecondPicture{};
@@ -324,7 +333,8 @@ class RandomGame {
             step(e);
             log_[n % log_.size()] = e;
             ++tally_.events;
-            if (auto fault = boardFault(f_); !fault.empty()) {
+            keys_.refresh();
+            if (auto fault = boardFault(f_) + keyboardFault(); !fault.empty()) {
                 return report("after event #" + std::to_string(n) + ": " + fault);
             }
             if (f_.ended()) {
@@ -339,15 +349,40 @@ class RandomGame {
 
   private:
     Form1 f_;
+    BoardKeys keys_{f_};
     std::uint64_t seed_;
     std::mt19937_64 rng_;
     std::array<Logged, 50> log_{};
     Tally tally_;
     bool guidedGame_ = false;
+    bool keyboardPlayer_ = false; // the sensible player moves boxes with the keys
     ScalePicture firstPicture_ = ScalePicture::None;
     ScalePicture secondPicture_ = ScalePicture::None;
 
     bool chance(double p) { return std::bernoulli_distribution(p)(rng_); }
+
+    // The keyboard's ring is always somewhere a player can act on: on a box a
+    // press could take, or, while a box is lifted, with the game's drag.
+    std::string keyboardFault() const
+    {
+        const BoardKeys::Ring ring = keys_.ring();
+        if (keys_.lifted()) {
+            if (!f_.dragging() || f_.draggedSlot != ring.slot) {
+                return "a lifted box without its drag; ";
+            }
+            return {};
+        }
+        if (ring.kind == BoardKeys::Ring::Kind::Back || ring.kind == BoardKeys::Ring::Kind::Zone) {
+            return "the ring on a zone with nothing lifted; ";
+        }
+        if (ring.kind == BoardKeys::Ring::Kind::Box) {
+            const Image& slot = f_.Image3.at(static_cast<std::size_t>(ring.slot));
+            if (!slot.visible || !slot.enabled) {
+                return "the ring on slot " + std::to_string(ring.slot) + ", which no press takes; ";
+            }
+        }
+        return {};
+    }
     int uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
 
     std::string report(const std::string& what) const
@@ -462,6 +497,7 @@ class RandomGame {
         ++tally_.drags;
         std::tie(e.px, e.py) = press;
         std::tie(e.rx, e.ry) = release;
+        keys_.focusOut(); // a mouse press puts a lifted box back first
         e.dragBegan = f_.pressAt(e.px, e.py);
         e.pressedOn = e.dragBegan ? layout::boxSlot(f_.draggedSlot) : f_.controlAt(e.px, e.py);
         if (chance(0.05)) {
@@ -483,6 +519,53 @@ class RandomGame {
         f_.releaseAt(e.rx, e.ry);
     }
 
+    void key(Logged& e, BoardKey k)
+    {
+        e.kind = Kind::Key;
+        e.key = k;
+        ++tally_.keys;
+        const bool wasLifted = keys_.lifted();
+        const auto before = f_.Image3;
+        keys_.key(k);
+        if (wasLifted && !keys_.lifted()) {
+            bool moved = false;
+            for (std::size_t i = 0; i < before.size(); ++i) {
+                moved = moved || before[i].visible != f_.Image3[i].visible;
+            }
+            tally_.keyDrops += moved ? 1 : 0;
+        }
+    }
+
+    // The planned move made with the keys: the arrows towards the box, a
+    // lift, Tab to the zone, a drop. False when the keys did not get there.
+    bool keyboardMove(Logged& e, int slot, std::size_t zone)
+    {
+        keys_.focusIn();
+        for (int tries = 0; tries < 30 && keys_.ring().slot != slot; ++tries) {
+            const Image& here = f_.Image3.at(
+                static_cast<std::size_t>(keys_.ring().slot < 0 ? 0 : keys_.ring().slot));
+            const Image& there = f_.Image3.at(static_cast<std::size_t>(slot));
+            BoardKey k = there.top < here.top ? BoardKey::Up : BoardKey::Down;
+            if (there.left != here.left) {
+                k = there.left < here.left ? BoardKey::Left : BoardKey::Right;
+            }
+            key(e, k);
+        }
+        if (keys_.ring().slot != slot) {
+            return false;
+        }
+        key(e, BoardKey::Activate);
+        const auto target = static_cast<ImageName>(kDropZones[zone].name);
+        for (int tries = 0; tries < 5 && !(keys_.ring().kind == BoardKeys::Ring::Kind::Zone &&
+                                           keys_.ring().zone == target);
+             ++tries) {
+            key(e, chance(0.5) ? BoardKey::Next : BoardKey::Down);
+        }
+        key(e, BoardKey::Activate);
+        ++tally_.drops;
+        return true;
+    }
+
     bool tick(bool first)
     {
         Timer& timer = first ? f_.Timer1 : f_.Timer2;
@@ -501,6 +584,7 @@ class RandomGame {
     void click(Logged& e, Kind kind)
     {
         e.kind = kind;
+        keys_.focusOut(); // a button takes the focus from the board
         switch (kind) {
         case Kind::Click1:
             f_.Command1.click();
@@ -516,6 +600,7 @@ class RandomGame {
             f_.Command3.click();
             ++tally_.newAttempts;
             guidedGame_ = chance(0.35);
+            keyboardPlayer_ = chance(0.5);
             break;
         default: break;
         }
@@ -537,6 +622,12 @@ class RandomGame {
             click(e, Kind::Click1);
         } else if (r >= 0.36 && r < 0.42 && f_.Command2.enabled) {
             click(e, Kind::Click2);
+        } else if (r >= 0.42 && r < 0.62) {
+            key(e, static_cast<BoardKey>(uniform(0, static_cast<int>(kKeyNames.size()) - 1)));
+        } else if (r >= 0.62 && r < 0.63) {
+            e.kind = Kind::FocusOut;
+            keys_.focusOut();
+            keys_.focusIn();
         } else {
             drag(e, randomPressPoint(), randomReleasePoint());
         }
@@ -682,6 +773,9 @@ class RandomGame {
         e.guided = true;
         const Plan p = plan();
         if (p.kind == Kind::Drag) {
+            if (keyboardPlayer_ && keyboardMove(e, p.slot, p.zone)) {
+                return;
+            }
             const auto press = pointOn(layout::boxSlot(p.slot));
             const auto release = pointOn(kDropZones[p.zone]);
             if (press && release) {
@@ -752,12 +846,14 @@ TEST_P(RandomPlay, EveryEventLeavesASoundBoard)
     const Tally& t = game.tally();
     std::cout << "seed " << seed << ": " << t.events << " events in " << ms << " ms; " << t.drags
               << " drags (" << t.drops << " onto a drop zone), " << t.ticks << " ticks, "
-              << t.weighings << " weighings, " << t.newAttempts << " new attempts, " << t.wins
-              << " wins, " << t.failures
-              << " failures; events before/between/after/locked: " << t.phaseVisits[0] << "/"
-              << t.phaseVisits[1] << "/" << t.phaseVisits[2] << "/" << t.phaseVisits[3] << "\n";
+              << t.weighings << " weighings, " << t.keys << " keys (" << t.keyDrops
+              << " keyboard drops), " << t.newAttempts << " new attempts, " << t.wins << " wins, "
+              << t.failures << " failures; events before/between/after/locked: " << t.phaseVisits[0]
+              << "/" << t.phaseVisits[1] << "/" << t.phaseVisits[2] << "/" << t.phaseVisits[3]
+              << "\n";
 
     EXPECT_EQ(t.events, count);
+    EXPECT_GT(t.keyDrops, 0U);
     // Both endings are reached, and every phase is visited at length.
     EXPECT_GT(t.wins, 0U);
     EXPECT_GT(t.failures, 0U);
