@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/qt/accessible.h"
 
+#include "ui/names.h"
 #include "ui/qt/form_window.h"
 #include "ui/qt/widgets.h"
 
@@ -9,76 +10,24 @@
 #include <QAccessibleWidget>
 #include <QLabel>
 
-#include <string_view>
+#include <string>
 
 namespace tarvoline::view {
 
-using layout::ControlKind;
 using layout::ControlRef;
-using layout::ImageName;
 
 namespace {
 
-QString arabic(std::string_view text)
+QString fromUtf8(const std::string& text)
 {
-    // Captions keep the double spaces of the design; a name reads better
-    // without them.
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).simplified();
-}
-
-// The five places a box can be, by slot index.
-QString placeOfSlot(int slot)
-{
-    if (slot == layout::kAnswerZone.first) {
-        return QStringLiteral("مكان العلبة الناقصة");
-    }
-    if (slot >= layout::kTrayZone.first && slot <= layout::kTrayZone.last) {
-        return QStringLiteral("صينية العلب");
-    }
-    if (slot >= layout::kRightPanZone.first && slot <= layout::kRightPanZone.last) {
-        return QStringLiteral("الكفة اليمنى");
-    }
-    if (slot >= layout::kLeftPanZone.first && slot <= layout::kLeftPanZone.last) {
-        return QStringLiteral("الكفة اليسرى");
-    }
-    return QStringLiteral("المهملات");
-}
-
-QString scaleName(Asset shown)
-{
-    switch (shown) {
-    case Asset::ScaleLeftDown: return QStringLiteral("الميزان مائل: الكفة اليسرى أثقل");
-    case Asset::ScaleRightDown: return QStringLiteral("الميزان مائل: الكفة اليمنى أثقل");
-    default: return QStringLiteral("الميزان متوازن");
-    }
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // The words drawn in a bubble, read as one sentence; empty for any other
 // picture.
 QString bubbleMessage(Asset shown)
 {
-    switch (shown) {
-    case Asset::FailureBubble:
-        return QStringLiteral("لقد وضعت العلبة المطلوبة في المهملات، حاول مرة أخرى");
-    case Asset::SuccessBubble: return QStringLiteral("أحسنت، ممتاز");
-    default: return {};
-    }
-}
-
-QString imageName(const ControlRef& ref, const Form1& form)
-{
-    switch (static_cast<ImageName>(ref.name)) {
-    case ImageName::Image1:
-    case ImageName::Image2: return scaleName(form.image(ref).picture.asset);
-    case ImageName::Image3: return QStringLiteral("علبة في ") + placeOfSlot(ref.index);
-    case ImageName::Image4: return placeOfSlot(layout::kLeftPanZone.first);
-    case ImageName::Image5: return placeOfSlot(layout::kRightPanZone.first);
-    case ImageName::Image6: return placeOfSlot(layout::kTrayZone.first);
-    case ImageName::Image7: return bubbleMessage(form.image(ref).picture.asset);
-    case ImageName::Image8: return placeOfSlot(layout::kTrashZone.first);
-    case ImageName::Image9: return placeOfSlot(layout::kAnswerZone.first);
-    }
-    return {};
+    return fromUtf8(names::bubbleMessage(shown));
 }
 
 // A control of the game's window: its name while it is shown, nothing at all
@@ -219,13 +168,7 @@ QAccessibleInterface* controlInterface(const QString& className, QObject* object
 
 QString accessibleNameOf(const ControlRef& ref, const Form1& form)
 {
-    switch (ref.kind) {
-    case ControlKind::Button: return arabic(form.button(ref).caption);
-    case ControlKind::Label: return arabic(form.label(ref).caption);
-    case ControlKind::Image: return imageName(ref, form);
-    case ControlKind::Shape: return {};
-    }
-    return {};
+    return fromUtf8(names::controlName(form, ref));
 }
 
 void nameControl(QWidget* view, const ControlRef& ref, const Form1& form)

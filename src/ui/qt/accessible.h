@@ -16,7 +16,8 @@ namespace tarvoline::view {
 // The name of a control as a player would call it, following the game's
 // state: the captions of buttons and labels, "المهملات" for the trash, "علبة
 // في الكفة اليمنى" for a box on the right pan, the scale with the way it
-// leans, the bubbles' messages. Empty for the decorative circle.
+// leans, the bubbles' messages (the game's own names, names.h). Empty for
+// the decorative circle and for a hidden control.
 QString accessibleNameOf(const layout::ControlRef& ref, const Form1& form);
 
 // Gives a control's widget the name a screen reader says, following the
