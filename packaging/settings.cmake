@@ -10,7 +10,8 @@ set(TARVOLINE_APP_ID "org.example.Tarvoline")
 # A hardened program, as Debian builds its own: position-independent, stack
 # protector, fortified libc calls (they need optimisation, so not in Debug
 # builds), read-only relocations bound at start-up, and no library linked that
-# the program does not use.
+# the program does not use. WebAssembly (the web page) has none of these.
+if(NOT EMSCRIPTEN)
 include(CheckPIESupported)
 include(CheckCXXCompilerFlag)
 check_pie_supported(LANGUAGES CXX)
@@ -23,6 +24,7 @@ if(TARVOLINE_HAS_STACK_CLASH_PROTECTION)
 endif()
 add_compile_definitions($<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>)
 add_link_options(LINKER:-z,relro LINKER:-z,now LINKER:--as-needed)
+endif()
 
 # GCC 12 warns, when optimising, that assigning a literal to a std::string may
 # copy overlapping memory: a false alarm of that compiler (its bug 105329,

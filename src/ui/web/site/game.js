@@ -1,0 +1,451 @@
+// SPDX-FileCopyrightText: 2026 The Tarvoline developers
+// SPDX-License-Identifier: MIT
+//
+// The page's front end: it draws the state of the game that the WebAssembly
+// core reports and forwards the player's input to it. Presses, releases and
+// the pointer are given to the core in twips; the core decides what they do.
+// The selectors' clocks run here, on the page's own timers, at the intervals
+// the core sets.
+"use strict";
+
+(function () {
+  const MESSAGES = {
+    noWasm: "لا يستطيع هذا المتصفح تشغيل اللعبة لأنه لا يدعم WebAssembly. افتح الصفحة في متصفح أحدث.",
+    failed: "تعذّر تحميل اللعبة. تحقّق من الاتصال ثم أعد تحميل الصفحة.",
+    ended: "انتهت اللعبة. شكرًا لك على اللعب.",
+  };
+
+  // What the pointer shows, from the core's answer (Form1::Pointer): plain,
+  // a box a press takes, a box that stays, a release that drops the box, a
+  // release that would do nothing.
+  const CURSORS = ["default", "grab", "not-allowed", "grabbing", "not-allowed"];
+
+  const boardEl = document.getElementById("board");
+  const noticeEl = document.getElementById("notice");
+
+  function showNotice(text, offerAgain) {
+    document.getElementById("notice-text").textContent = text;
+    const again = document.getElementById("again");
+    again.hidden = !offerAgain;
+    noticeEl.hidden = false;
+    noticeEl.setAttribute("role", "alert");
+    document.body.dataset.state = offerAgain ? "ended" : "failed";
+    if (offerAgain) {
+      again.addEventListener("click", () => window.location.reload());
+      again.focus();
+    }
+  }
+
+  if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
+    showNotice(MESSAGES.noWasm, false);
+    return;
+  }
+  if (typeof createTarvoline !== "function") {
+    showNotice(MESSAGES.failed, false);
+    return;
+  }
+
+  let game = null;
+  let Game = null;
+  let twipsPerPixel = 15;
+  let boardWidth = 792;
+  let boardHeight = 566;
+  // Controls front to back, as the core lists them, each with its element.
+  let controls = [];
+  const byKey = new Map();
+  // Where the board stands in the window, and its scale.
+  const view = { left: 0, top: 0, scale: 1 };
+  // The drag in progress: the pointer that holds the box, where on the box
+  // it took hold, and the see-through box that follows it.
+  let drag = null;
+  let dragBox = null;
+  const clocks = [null, null];
+  const clockSets = [0, 0];
+
+  function pixels(twips) {
+    return twips / twipsPerPixel;
+  }
+
+  function srcset(one, two, width) {
+    return "pictures/" + one + " " + width + "w, pictures/" + two + " " + width * 2 + "w";
+  }
+
+  // ---- Building the board ------------------------------------------------------
+
+  function place(el, rect) {
+    el.style.left = pixels(rect.left) + "px";
+    el.style.top = pixels(rect.top) + "px";
+    el.style.width = pixels(rect.width) + "px";
+    el.style.height = pixels(rect.height) + "px";
+  }
+
+  function build() {
+    const background = document.createElement("img");
+    background.className = "background";
+    background.alt = "";
+    background.width = boardWidth;
+    background.height = boardHeight;
+    background.dataset.pictureWidth = boardWidth;
+    background.srcset = srcset(Game.background(1), Game.background(2), boardWidth);
+    background.sizes = boardWidth + "px";
+    background.draggable = false;
+    place(background, { left: 0, top: 0, width: boardWidth * twipsPerPixel, height: boardHeight * twipsPerPixel });
+    boardEl.appendChild(background);
+
+    const list = game.controls();
+    controls = [];
+    for (let i = 0; i < list.length; i++) {
+      controls.push({ layout: list[i], el: null, img: null, shown: {} });
+    }
+    // Added back to front, so that each control lies in front of the ones
+    // before it, and the buttons come in their tab order.
+    for (let i = controls.length - 1; i >= 0; i--) {
+      const c = controls[i];
+      const l = c.layout;
+      let el;
+      if (l.kind === "button") {
+        el = document.createElement("button");
+        el.type = "button";
+        el.lang = "ar";
+        el.dir = "rtl";
+        el.style.background = l.face;
+        const number = l.number;
+        el.addEventListener("click", () => pressButton(number));
+      } else if (l.kind === "label") {
+        el = document.createElement("div");
+        el.className = "label";
+        el.lang = "ar";
+        el.dir = "rtl";
+        if (l.points > 0) {
+          el.style.fontSize = (l.points * 96) / 72 + "px";
+        }
+        if (l.color) el.style.color = l.color;
+        if (l.background) el.style.background = l.background;
+        el.style.textAlign = l.align;
+      } else if (l.kind === "image") {
+        el = document.createElement("div");
+        el.className = "image" + (l.border ? " framed" : "");
+      } else {
+        el = document.createElement("div");
+        el.className = "shape";
+        el.style.background = l.fill;
+        el.setAttribute("aria-hidden", "true");
+      }
+      el.dataset.key = l.key;
+      place(el, l.rect);
+      c.el = el;
+      byKey.set(l.key, c);
+      boardEl.appendChild(el);
+    }
+
+    dragBox = document.createElement("img");
+    dragBox.className = "drag-box";
+    dragBox.alt = "";
+    dragBox.hidden = true;
+    dragBox.draggable = false;
+    boardEl.appendChild(dragBox);
+  }
+
+  // The picture of an image control, its files for each density.
+  function setPicture(c, state) {
+    if (!state.picture) {
+      if (c.img) {
+        c.img.remove();
+        c.img = null;
+      }
+      return;
+    }
+    if (!c.img) {
+      c.img = document.createElement("img");
+      c.img.draggable = false;
+      c.img.decoding = "sync";
+      c.el.appendChild(c.img);
+    }
+    c.img.dataset.pictureWidth = c.layout.pictureWidth;
+    c.img.sizes = Math.ceil(c.layout.pictureWidth * view.scale) + "px";
+    c.img.srcset = srcset(state.picture, state.picture2x, c.layout.pictureWidth);
+  }
+
+  // ---- Drawing the state ---------------------------------------------------------
+
+  function render() {
+    const states = game.state();
+    let lostFocus = false;
+    for (let i = 0; i < controls.length; i++) {
+      const c = controls[i];
+      const s = states[i];
+      const was = c.shown;
+      const el = c.el;
+      if (was.visible !== s.visible) el.hidden = !s.visible;
+      switch (c.layout.kind) {
+        case "button":
+          if (was.enabled !== s.enabled) {
+            if (!s.enabled && document.activeElement === el) lostFocus = true;
+            el.disabled = !s.enabled;
+          }
+          if (was.caption !== s.caption) el.textContent = s.caption;
+          if (was.name !== s.name) el.setAttribute("aria-label", s.name);
+          break;
+        case "label":
+          if (was.caption !== s.caption) {
+            el.textContent = s.caption;
+            fitLabel(c);
+          }
+          break;
+        case "image":
+          if (was.top !== s.top) el.style.top = pixels(s.top) + "px";
+          if (was.picture !== s.picture) setPicture(c, s);
+          if (c.img && was.name !== s.name) c.img.alt = s.name;
+          if (c.layout.key.startsWith("Image7")) {
+            // A result bubble speaks its whole message when it shows.
+            if (s.visible) el.setAttribute("role", "alert");
+            else el.removeAttribute("role");
+          }
+          break;
+        default:
+          break;
+      }
+      c.shown = s;
+    }
+    if (lostFocus) focusNextButton();
+    syncClocks();
+    if (game.ended()) end();
+  }
+
+  // A focused button that goes grey hands the focus on to the next button
+  // that can take it, in the tab order.
+  function focusNextButton() {
+    const buttons = Array.from(boardEl.querySelectorAll("button"));
+    const next = buttons.find((b) => !b.disabled && !b.hidden);
+    if (next) next.focus();
+  }
+
+  // A caption larger than its label shrinks until it fits.
+  function fitLabel(c) {
+    const el = c.el;
+    if (!(c.layout.points > 0) || el.hidden) return;
+    let size = (c.layout.points * 96) / 72;
+    el.style.fontSize = size + "px";
+    while (el.scrollHeight > el.clientHeight + 1 && size > 8) {
+      size -= 0.5;
+      el.style.fontSize = size + "px";
+    }
+  }
+
+  // ---- The board in the window -----------------------------------------------------
+
+  function fit() {
+    const width = document.documentElement.clientWidth || window.innerWidth;
+    const height = document.documentElement.clientHeight || window.innerHeight;
+    const scale = Math.min(width / boardWidth, height / boardHeight);
+    view.scale = scale;
+    view.left = Math.round((width - boardWidth * scale) / 2);
+    view.top = Math.round((height - boardHeight * scale) / 2);
+    boardEl.style.transform =
+      "translate(" + view.left + "px, " + view.top + "px) scale(" + scale + ")";
+    // The picture files that match the density the board is drawn at.
+    for (const img of boardEl.querySelectorAll("img[data-picture-width]")) {
+      img.sizes = Math.ceil(Number(img.dataset.pictureWidth) * scale) + "px";
+    }
+  }
+
+  // The twips of the board under a point of the window, as the desktop
+  // window counts them: the middle of the board pixel.
+  function twipsAt(event) {
+    const x = Math.floor((event.clientX - view.left) / view.scale);
+    const y = Math.floor((event.clientY - view.top) / view.scale);
+    return [x * twipsPerPixel + Math.floor(twipsPerPixel / 2), y * twipsPerPixel + Math.floor(twipsPerPixel / 2)];
+  }
+
+  function boardPoint(event) {
+    return [(event.clientX - view.left) / view.scale, (event.clientY - view.top) / view.scale];
+  }
+
+  // ---- Input -----------------------------------------------------------------------
+
+  function showPointer(event) {
+    if (event.pointerType !== "mouse" || game.ended()) return;
+    const [x, y] = twipsAt(event);
+    const cursor = CURSORS[game.pointerAt(x, y)] || "default";
+    if (boardEl.style.cursor !== cursor) boardEl.style.cursor = cursor;
+  }
+
+  function onPointerDown(event) {
+    if (game.ended()) return;
+    // One drag at a time: a second finger, or a second button, starts nothing.
+    if (drag !== null) return;
+    if (event.target.closest && event.target.closest("button")) return;
+    const [x, y] = twipsAt(event);
+    if (game.pressAt(x, y)) {
+      event.preventDefault();
+      const slot = game.draggedSlot();
+      const box = byKey.get("Image3(" + slot + ")");
+      const [px, py] = boardPoint(event);
+      const left = box.el.offsetLeft;
+      const top = box.el.offsetTop;
+      drag = { pointerId: event.pointerId, dx: px - left, dy: py - top };
+      try {
+        boardEl.setPointerCapture(event.pointerId);
+      } catch (e) {
+        // The pointer is already gone: the drag ends at once.
+        cancelDrag();
+        return;
+      }
+      if (box.img) {
+        dragBox.src = box.img.currentSrc || box.img.src;
+      }
+      dragBox.style.left = left + "px";
+      dragBox.style.top = top + "px";
+      dragBox.style.width = box.el.offsetWidth + "px";
+      dragBox.style.height = box.el.offsetHeight + "px";
+      dragBox.hidden = false;
+      boardEl.dataset.dragging = "1";
+    }
+    render();
+    showPointer(event);
+  }
+
+  function onPointerMove(event) {
+    showPointer(event);
+    if (drag === null || event.pointerId !== drag.pointerId) return;
+    const [px, py] = boardPoint(event);
+    dragBox.style.left = px - drag.dx + "px";
+    dragBox.style.top = py - drag.dy + "px";
+  }
+
+  function onPointerUp(event) {
+    if (drag === null || event.pointerId !== drag.pointerId) return;
+    const [x, y] = twipsAt(event);
+    endDrag();
+    game.releaseAt(x, y);
+    render();
+    showPointer(event);
+  }
+
+  function endDrag() {
+    const held = drag;
+    drag = null;
+    dragBox.hidden = true;
+    delete boardEl.dataset.dragging;
+    if (held !== null && boardEl.hasPointerCapture && boardEl.hasPointerCapture(held.pointerId)) {
+      boardEl.releasePointerCapture(held.pointerId);
+    }
+  }
+
+  // A drag that cannot finish (the pointer was taken away, the window
+  // turned or resized, the page hidden) puts the box back where it was.
+  function cancelDrag() {
+    if (drag === null) return;
+    endDrag();
+    game.cancelDrag();
+    render();
+  }
+
+  function pressButton(number) {
+    if (game.ended()) return;
+    cancelDrag();
+    game.click(number);
+    render();
+  }
+
+  // ---- Clocks ------------------------------------------------------------------------
+
+  // Each time the core sets a timer's interval the clock starts again, the
+  // first tick one interval later; an interval of 0 stops it.
+  function syncClocks() {
+    for (let t = 0; t < 2; t++) {
+      const sets = game.timerSets(t + 1);
+      if (sets === clockSets[t] && clocks[t] !== null) continue;
+      if (sets === clockSets[t] && game.interval(t + 1) <= 0) continue;
+      clockSets[t] = sets;
+      if (clocks[t] !== null) {
+        clearInterval(clocks[t]);
+        clocks[t] = null;
+      }
+      const interval = game.interval(t + 1);
+      if (interval > 0 && !game.ended()) {
+        const number = t + 1;
+        clocks[t] = setInterval(() => {
+          game.tick(number);
+          render();
+        }, interval);
+      }
+    }
+  }
+
+  function stopClocks() {
+    for (let t = 0; t < 2; t++) {
+      if (clocks[t] !== null) clearInterval(clocks[t]);
+      clocks[t] = null;
+    }
+  }
+
+  // Exit: the clocks stop, nothing more can be done, and the page says so.
+  let over = false;
+  function end() {
+    if (over) return;
+    over = true;
+    stopClocks();
+    endDrag();
+    boardEl.inert = true;
+    boardEl.hidden = true;
+    showNotice(MESSAGES.ended, true);
+  }
+
+  // ---- Start -------------------------------------------------------------------------
+
+  function start(module) {
+    Game = module.Game;
+    twipsPerPixel = Game.twipsPerPixel();
+    boardWidth = Game.boardWidth() / twipsPerPixel;
+    boardHeight = Game.boardHeight() / twipsPerPixel;
+    game = new Game();
+    build();
+    fit();
+    render();
+
+    boardEl.addEventListener("pointerdown", onPointerDown);
+    boardEl.addEventListener("pointermove", onPointerMove);
+    boardEl.addEventListener("pointerup", onPointerUp);
+    boardEl.addEventListener("pointercancel", cancelDrag);
+    boardEl.addEventListener("lostpointercapture", cancelDrag);
+    boardEl.addEventListener("contextmenu", (e) => e.preventDefault());
+    boardEl.addEventListener("dragstart", (e) => e.preventDefault());
+    window.addEventListener("resize", () => {
+      cancelDrag();
+      fit();
+    });
+    window.addEventListener("orientationchange", cancelDrag);
+    if (screen.orientation && screen.orientation.addEventListener) {
+      screen.orientation.addEventListener("change", cancelDrag);
+    }
+    window.addEventListener("blur", cancelDrag);
+    document.addEventListener("visibilitychange", () => {
+      if (document.visibilityState === "hidden") cancelDrag();
+    });
+
+    const faces = [
+      document.fonts.load('700 16px "Tarvoline Naskh"', "ميزان"),
+      document.fonts.load('400 12px "Tarvoline Naskh"', "خروج"),
+    ];
+    Promise.all(faces)
+      .catch(() => null)
+      .then(() => {
+        for (const c of controls) {
+          if (c.layout.kind === "label") fitLabel(c);
+        }
+        boardEl.classList.add("ready");
+        boardEl.setAttribute("aria-busy", "false");
+        const first = boardEl.querySelector("button:not([disabled]):not([hidden])");
+        if (first) first.focus({ preventScroll: true });
+        document.body.dataset.state = "ready";
+      });
+  }
+
+  createTarvoline()
+    .then(start)
+    .catch((error) => {
+      console.error(error);
+      showNotice(MESSAGES.failed, false);
+    });
+})();

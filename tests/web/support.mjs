@@ -1,0 +1,351 @@
+// SPDX-FileCopyrightText: 2026 The Tarvoline developers
+// SPDX-License-Identifier: MIT
+// What the browser tests share: a static server for the built site, the two
+// browsers, the page opened and ready, the board read from the page and from
+// screenshots, and real input (mouse or touch) on the board.
+import http from "node:http";
+import fs from "node:fs";
+import path from "node:path";
+import os from "node:os";
+import zlib from "node:zlib";
+import { fileURLToPath } from "node:url";
+import puppeteer from "puppeteer-core";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const SITE = process.env.TARVOLINE_SITE || path.resolve(here, "../../build/web/site");
+export const SHOTS = process.env.TARVOLINE_SHOTS || path.resolve(here, "../../build/web/shots");
+
+const TYPES = {
+  ".html": "text/html; charset=utf-8",
+  ".css": "text/css; charset=utf-8",
+  ".js": "text/javascript; charset=utf-8",
+  ".wasm": "application/wasm",
+  ".png": "image/png",
+  ".woff2": "font/woff2",
+  ".txt": "text/plain; charset=utf-8",
+};
+
+// Serves the site on a free port of 127.0.0.1; counts the bytes it sends.
+export async function serveSite(root = SITE) {
+  if (!fs.existsSync(path.join(root, "index.html"))) {
+    throw new Error(`no site at ${root}: build it with bash scripts/web.sh --build-only`);
+  }
+  const stats = { bytes: 0, requests: [] };
+  const server = http.createServer((req, res) => {
+    const url = new URL(req.url, "http://localhost");
+    let file = path.normalize(path.join(root, decodeURIComponent(url.pathname)));
+    if (!file.startsWith(root)) {
+      res.writeHead(403).end();
+      return;
+    }
+    if (url.pathname.endsWith("/")) file = path.join(file, "index.html");
+    fs.readFile(file, (err, body) => {
+      if (err) {
+        res.writeHead(404).end();
+        return;
+      }
+      stats.bytes += body.length;
+      stats.requests.push(url.pathname);
+      res.writeHead(200, {
+        "Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
+        "Content-Length": body.length,
+        "Cache-Control": "no-store",
+      });
+      res.end(body);
+    });
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  const { port } = server.address();
+  return {
+    url: `http://127.0.0.1:${port}/`,
+    stats,
+    close: () => new Promise((resolve) => server.close(resolve)),
+  };
+}
+
+// Debian's Chromium (headless, no sandbox as root, nothing fetched in the
+// background, a fresh profile) or Firefox ESR over WebDriver BiDi.
+export async function launch(name) {
+  if (name === "chromium") {
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), "tarvoline-chromium-"));
+    const browser = await puppeteer.launch({
+      executablePath: "/usr/bin/chromium",
+      headless: true,
+      userDataDir: profile,
+      args: [
+        "--no-sandbox",
+        "--disable-gpu",
+        "--disable-background-networking",
+        "--disable-component-update",
+        "--no-first-run",
+        "--disable-sync",
+        "--font-render-hinting=none",
+        "--force-color-profile=srgb",
+      ],
+    });
+    browser.once("disconnected", () => {
+      try {
+        fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
+      } catch {
+        // Chromium may still be writing its profile as it goes; the next
+        // cleaning of the temporary folder takes what is left.
+      }
+    });
+    return browser;
+  }
+  if (name === "firefox") {
+    return puppeteer.launch({
+      browser: "firefox",
+      executablePath: "/usr/bin/firefox-esr",
+      headless: true,
+      extraPrefsFirefox: { "gfx.color_management.mode": 0 },
+    });
+  }
+  throw new Error(`unknown browser ${name}`);
+}
+
+// Ways of holding the page: a desktop browser with a mouse, a phone in
+// landscape or portrait at device pixel ratio 3 with touch.
+export const DEVICES = {
+  desktop: { width: 1280, height: 800, deviceScaleFactor: 1 },
+  exact: { width: 792, height: 566, deviceScaleFactor: 1 },
+  phoneLandscape: {
+    width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true,
+  },
+  phonePortrait: {
+    width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: false,
+  },
+};
+
+export async function openGame(browser, url, device = DEVICES.desktop, before) {
+  const page = await browser.newPage();
+  await page.setViewport(device);
+  if (before) await before(page);
+  await page.goto(url);
+  await page.waitForSelector('body[data-state="ready"]', { timeout: 30000 });
+  return page;
+}
+
+// ---- The board as the page shows it ------------------------------------------------
+
+// Where the board stands and every control's rectangle, in CSS pixels of the
+// viewport; which slots show a box and the slots' tops (twips).
+export async function readPage(page) {
+  return page.evaluate(() => {
+    const board = document.getElementById("board");
+    const r = board.getBoundingClientRect();
+    const controls = {};
+    for (const el of board.querySelectorAll("[data-key]")) {
+      const b = el.getBoundingClientRect();
+      controls[el.dataset.key] = {
+        x: b.left, y: b.top, width: b.width, height: b.height,
+        shown: !el.hidden, disabled: el.disabled === true,
+      };
+    }
+    const shown = [];
+    for (let i = 0; i <= 28; i++) {
+      if (controls[`Image3(${i})`].shown) shown.push(i);
+    }
+    return {
+      board: { x: r.left, y: r.top, width: r.width, height: r.height },
+      controls,
+      shown,
+      state: document.body.dataset.state,
+      dragging: board.dataset.dragging === "1",
+      cursor: board.style.cursor,
+      notice: document.getElementById("notice").hidden ? null
+        : document.getElementById("notice-text").textContent,
+    };
+  });
+}
+
+export const ZONES = {
+  answer: [0, 0], tray: [1, 9], rightPan: [10, 14], leftPan: [15, 19], trash: [20, 28],
+};
+export const DROP = { leftPan: "Image4", rightPan: "Image5", trash: "Image8", answer: "Image9" };
+
+export function inZone(shown, zone) {
+  const [first, last] = ZONES[zone];
+  return shown.filter((s) => s >= first && s <= last);
+}
+
+export function topBox(shown, zone) {
+  const boxes = inZone(shown, zone);
+  return boxes.length ? boxes[boxes.length - 1] : null;
+}
+
+// A point on the visible part of a box: its front face, below the box in
+// front of it.
+export function boxPoint(info, slot) {
+  const c = info.controls[`Image3(${slot})`];
+  return { x: c.x + c.width * 0.35, y: c.y + c.height * 0.8 };
+}
+
+// A point of a drop zone that no shown box covers.
+export function freePoint(info, zoneKey) {
+  const z = info.controls[zoneKey];
+  const boxes = info.shown.map((s) => info.controls[`Image3(${s})`]);
+  for (let fy = 0.1; fy < 0.95; fy += 0.05) {
+    for (let fx = 0.15; fx < 0.9; fx += 0.1) {
+      const x = z.x + z.width * fx;
+      const y = z.y + z.height * fy;
+      const covered = boxes.some((b) => x >= b.x && x < b.x + b.width && y >= b.y && y < b.y + b.height);
+      if (!covered) return { x, y };
+    }
+  }
+  throw new Error(`no free point on ${zoneKey}`);
+}
+
+// ---- Real input -------------------------------------------------------------------
+
+// A drag from one point to another with the mouse or a finger, in steps.
+export async function drag(page, input, from, to, steps = 6) {
+  if (input === "touch") {
+    await page.touchscreen.touchStart(from.x, from.y);
+    for (let i = 1; i <= steps; i++) {
+      await page.touchscreen.touchMove(from.x + ((to.x - from.x) * i) / steps,
+        from.y + ((to.y - from.y) * i) / steps);
+    }
+    await page.touchscreen.touchEnd();
+  } else {
+    await page.mouse.move(from.x, from.y);
+    await page.mouse.down();
+    await page.mouse.move(to.x, to.y, { steps });
+    await page.mouse.up();
+  }
+}
+
+export async function tap(page, input, point) {
+  if (input === "touch") {
+    await page.touchscreen.tap(point.x, point.y);
+  } else {
+    await page.mouse.click(point.x, point.y);
+  }
+}
+
+export async function pressButton(page, input, key) {
+  const info = await readPage(page);
+  const c = info.controls[key];
+  await tap(page, input, { x: c.x + c.width / 2, y: c.y + c.height / 2 });
+}
+
+// Moves a box onto a zone and waits until the page shows it there.
+export async function moveBox(page, input, slot, zone) {
+  const info = await readPage(page);
+  const before = inZone(info.shown, zone).length;
+  await drag(page, input, boxPoint(info, slot), freePoint(info, DROP[zone]));
+  const after = await readPage(page);
+  if (inZone(after.shown, zone).length !== before + 1 || after.shown.includes(slot) && ZONES[zone][0] > slot || false) {
+    // fall through to the check below
+  }
+  if (after.shown.includes(slot) || inZone(after.shown, zone).length !== before + 1) {
+    throw new Error(`box ${slot} did not move to the ${zone}: ${JSON.stringify(after.shown)}`);
+  }
+  return after;
+}
+
+// ---- Screenshots --------------------------------------------------------------------
+
+// A PNG as width, height and RGBA rows (8-bit, not interlaced: what the
+// browsers write).
+export function decodePng(buffer) {
+  let offset = 8;
+  let width = 0, height = 0, colourType = 0;
+  const data = [];
+  while (offset < buffer.length) {
+    const length = buffer.readUInt32BE(offset);
+    const type = buffer.toString("ascii", offset + 4, offset + 8);
+    const body = buffer.subarray(offset + 8, offset + 8 + length);
+    if (type === "IHDR") {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      colourType = body[9];
+      if (body[8] !== 8 || body[12] !== 0) throw new Error("unexpected PNG layout");
+    } else if (type === "IDAT") {
+      data.push(body);
+    }
+    offset += length + 12;
+  }
+  const channels = { 2: 3, 6: 4 }[colourType];
+  if (!channels) throw new Error(`unexpected PNG colour type ${colourType}`);
+  const raw = zlib.inflateSync(Buffer.concat(data));
+  const stride = width * channels;
+  const out = Buffer.alloc(width * height * 4);
+  let prev = Buffer.alloc(stride);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)];
+    const line = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
+    for (let i = 0; i < stride; i++) {
+      const a = i >= channels ? line[i - channels] : 0;
+      const b = prev[i];
+      const c = i >= channels ? prev[i - channels] : 0;
+      let v = line[i];
+      if (filter === 1) v += a;
+      else if (filter === 2) v += b;
+      else if (filter === 3) v += (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c;
+        const pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      line[i] = v & 255;
+    }
+    for (let x = 0; x < width; x++) {
+      for (let k = 0; k < 3; k++) out[(y * width + x) * 4 + k] = line[x * channels + k];
+      out[(y * width + x) * 4 + 3] = channels === 4 ? line[x * channels + 3] : 255;
+    }
+    prev = line;
+  }
+  return { width, height, pixel: (x, y) => out.subarray((y * width + x) * 4, (y * width + x) * 4 + 4) };
+}
+
+// A screenshot of the viewport in device pixels, saved for a look later.
+export async function shoot(page, name) {
+  fs.mkdirSync(SHOTS, { recursive: true });
+  const file = path.join(SHOTS, `${name}.png`);
+  const buffer = Buffer.from(await page.screenshot({ path: file }));
+  return decodePng(buffer);
+}
+
+// The light top face of the scale's beam (#FFD684).
+function isScaleTop(p) {
+  return p[0] > 225 && p[1] >= 185 && p[1] <= 240 && p[2] >= 95 && p[2] <= 175;
+}
+
+// Which way the pictured beam leans: the height of its top face left and
+// right of the pivot, between the pans, where no box stands.
+export async function readScale(page, name) {
+  const info = await readPage(page);
+  const image = await shoot(page, name);
+  const ratio = image.width / (await page.evaluate(() => window.innerWidth));
+  const s = info.controls["Image1"];
+  const tops = [];
+  for (const f of [0.31, 0.69]) {
+    const x = Math.round((s.x + s.width * f) * ratio);
+    let top = null;
+    for (let y = Math.round(s.y * ratio); y < Math.round((s.y + s.height) * ratio); y++) {
+      if (isScaleTop(image.pixel(x, y))) {
+        top = y;
+        break;
+      }
+    }
+    if (top === null) throw new Error(`no beam to be seen in column ${x} of ${name}`);
+    tops.push(top);
+  }
+  // In board pixels.
+  const lean = (tops[1] - tops[0]) / (ratio * (info.board.width / 792));
+  if (lean > 4) return "right-down";
+  if (lean < -4) return "left-down";
+  if (Math.abs(lean) <= 2) return "level";
+  throw new Error(`the beam leans by ${lean} pixels in ${name}`);
+}
+
+export async function waitFor(page, what, predicate, timeout = 5000) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const info = await readPage(page);
+    if (predicate(info)) return info;
+    if (Date.now() > deadline) throw new Error(`waited in vain for ${what}: ${JSON.stringify(info.shown)}`);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
