@@ -319,12 +319,13 @@ class AccessibilityTest : public QObject {
         QCOMPARE(order, expected);
 
         // After the first weighing the second button has the focus, and Tab
-        // goes round the usable ones, as a screen reader announces them.
+        // goes round the usable ones, then the board (its ring on the top
+        // box of the tray), as a screen reader announces them.
         QApplication::setActiveWindow(w.get());
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
         QTest::keyClick(w->buttonView(ButtonName::Command1), Qt::Key_Space);
         QList<QString> spoken;
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < 5; ++i) {
             QAccessibleInterface* focused = window()->focusChild();
             QVERIFY(focused != nullptr);
             spoken.append(focused->text(QAccessible::Name));
@@ -332,6 +333,7 @@ class AccessibilityTest : public QObject {
         }
         QCOMPARE(spoken, (QList<QString>{QStringLiteral("تحرير الميزان المرة الثانية"),
                                          QStringLiteral("محاولة جديدة"), QStringLiteral("خروج"),
+                                         QStringLiteral("علبة في صينية العلب، ١ من ٩"),
                                          QStringLiteral("تحرير الميزان المرة الثانية")}));
     }
 };

@@ -163,7 +163,7 @@ class FormWindowTest : public QObject {
         QList<QWidget*> backToFront;
         for (QObject* child : w->children()) {
             if (auto* widget = qobject_cast<QWidget*>(child);
-                widget && widget != w->dragFeedback()) {
+                widget && widget != w->dragFeedback() && widget != w->boardView()) {
                 backToFront.append(widget);
             }
         }
@@ -249,6 +249,8 @@ class FormWindowTest : public QObject {
         QCOMPARE(QApplication::focusWidget(), b3); // Command2 is disabled
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), b5); // never the hidden Command4
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w->boardView()); // the board, after the buttons
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), b1);
         // The first weighing by keyboard: its button goes grey and the focus

@@ -3,6 +3,7 @@
 #include "ui/qt/accessible.h"
 
 #include "ui/names.h"
+#include "ui/qt/board_view.h"
 #include "ui/qt/form_window.h"
 #include "ui/qt/widgets.h"
 
@@ -151,6 +152,13 @@ QAccessibleInterface* controlInterface(const QString& className, QObject* object
     }
     if (className == QLatin1String(FormWindow::staticMetaObject.className())) {
         return new WindowAccessible(widget);
+    }
+    if (auto* board = qobject_cast<BoardView*>(widget)) {
+        return board->makeAccessible();
+    }
+    if (qobject_cast<BoardView*>(widget->parentWidget()) != nullptr) {
+        // The board's notice: heard as it shows.
+        return new QAccessibleWidget(widget, QAccessible::Notification);
     }
     if (qobject_cast<FormWindow*>(widget->parentWidget()) == nullptr) {
         return nullptr;

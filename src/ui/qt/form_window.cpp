@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/qt/form_window.h"
 
+#include "ui/names.h"
 #include "ui/pictures/pictures.h"
 #include "ui/qt/accessible.h"
 #include "ui/qt/fonts.h"
@@ -22,6 +23,7 @@ namespace tarvoline::view {
 using layout::ButtonName;
 using layout::ControlKind;
 using layout::ControlRef;
+using layout::ImageName;
 
 namespace {
 
@@ -124,9 +126,24 @@ FormWindow::FormWindow(QWidget* parent) : QWidget(parent)
     for (const ControlRef& ref : std::views::reverse(layout::kStacking)) {
         buildControl(ref);
     }
+    // The board, in front of every control (its ring is drawn over the
+    // boxes), behind the see-through box.
+    board_ = new BoardView(form_, keys_, this);
+    board_->setGeometry(QRect(QPoint(0, 0), boardSize()));
+    board_->onKey = [this](BoardKey key) { return boardKey(key); };
+    board_->onFocusIn = [this] {
+        const BoardKeys::Result result = keys_.focusIn();
+        followBoard();
+        board_->say(result.speech);
+    };
+    board_->onFocusOut = [this] {
+        keys_.focusOut();
+        followBoard();
+    };
     feedback_ = new DragFeedback(this);
 
     // Only buttons take the focus; a hidden or disabled one is passed over.
+    // The board comes after them (focusNextPrevChild).
     for (std::size_t i = 0; i + 1 < layout::kButtons.size(); ++i) {
         setTabOrder(buttons_[i], buttons_[i + 1]);
     }
@@ -212,9 +229,14 @@ void FormWindow::buildButton(const layout::ButtonLayout& l)
     view->setVisible(l.visible);
     view->setEnabled(l.enabled);
     const ControlRef ref = layout::button(l.name);
-    connect(view, &QPushButton::clicked, this, [this, ref] {
+    const bool weighs = l.name == ButtonName::Command1 || l.name == ButtonName::Command2;
+    connect(view, &QPushButton::clicked, this, [this, ref, weighs] {
         form_.button(ref).click();
         sync();
+        if (weighs) {
+            // Heard after the focus has moved on from the button gone grey.
+            board_->announce(QString::fromStdString(names::weighingResult(form_)));
+        }
     });
     buttons_[static_cast<std::size_t>(l.name)] = view;
 }
@@ -280,6 +302,68 @@ void FormWindow::sync()
         }
     }
     nameControls();
+    followBoard();
+    // A bubble that has just appeared is heard with its words (after the
+    // move or the drop that brought it).
+    for (std::size_t i = 0; i < bubblesShown_.size(); ++i) {
+        const ControlRef bubble = layout::image(ImageName::Image7, static_cast<std::int16_t>(i));
+        const bool shown = form_.image(bubble).visible;
+        if (shown && !bubblesShown_.at(i)) {
+            board_->announce(QString::fromStdString(names::controlName(form_, bubble)));
+        }
+        bubblesShown_.at(i) = shown;
+    }
+}
+
+// ---- The board with the keyboard ------------------------------------------------
+
+bool FormWindow::boardKey(BoardKey key)
+{
+    const BoardKeys::Result result = keys_.key(key);
+    if (!result.handled) {
+        return false;
+    }
+    board_->follow();
+    board_->say(result.speech);
+    sync();
+    return true;
+}
+
+void FormWindow::followBoard()
+{
+    const BoardKeys::Result moved = keys_.refresh();
+    board_->follow();
+    board_->say(moved.speech);
+    if (keys_.lifted()) {
+        // The lifted box, see-through, where a drop would put it.
+        const ImageView* box = imageView(layout::boxSlot(keys_.liftedSlot()));
+        feedback_->setPixmap(box->shownPixmap());
+        feedback_->setGeometry(BoardView::toPixels(keys_.ghostFrame()).translated(boardOrigin_));
+        feedback_->show();
+    } else if (dragButton_ == Qt::NoButton) {
+        feedback_->hide();
+    }
+}
+
+// Tab and Shift+Tab go round the shown, usable buttons in the design's order,
+// then the board.
+bool FormWindow::focusNextPrevChild(bool next)
+{
+    QList<QWidget*> stops;
+    for (FaceButton* b : buttons_) {
+        if (b->isVisible() && b->isEnabled()) {
+            stops.append(b);
+        }
+    }
+    stops.append(board_);
+    const qsizetype at = stops.indexOf(focusWidget());
+    if (at < 0) {
+        return QWidget::focusNextPrevChild(next);
+    }
+    const qsizetype n = stops.size();
+    stops.at((at + (next ? 1 : n - 1)) % n)
+        ->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 // The names a screen reader gives the shown controls.
@@ -439,6 +523,8 @@ void FormWindow::changeEvent(QEvent* event)
 
 void FormWindow::mousePressEvent(QMouseEvent* event)
 {
+    // A box lifted with the keyboard goes back: the mouse takes over.
+    keys_.focusOut();
     // A press during a drag starts nothing: the game takes one drag at a time.
     const QPoint p = event->position().toPoint();
     const QPoint at = boardTwips(p);
@@ -473,7 +559,7 @@ void FormWindow::showPointer(QPoint windowPoint)
 void FormWindow::mouseMoveEvent(QMouseEvent* event)
 {
     showPointer(event->position().toPoint());
-    if (!form_.dragging()) {
+    if (!form_.dragging() || dragButton_ == Qt::NoButton) {
         return;
     }
     // Moving the see-through box repaints its old and its new place only.

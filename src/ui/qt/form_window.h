@@ -5,7 +5,9 @@
 #pragma once
 
 #include "ui/form.h"
+#include "ui/keyboard.h"
 #include "ui/layout.h"
+#include "ui/qt/board_view.h"
 #include "ui/qt/widgets.h"
 #include "ui/qt/window_pictures.h"
 
@@ -62,6 +64,9 @@ class FormWindow : public QWidget {
     QLabel* labelView(const layout::ControlRef& ref) const;
     FaceButton* buttonView(layout::ButtonName name) const;
     const DragFeedback* dragFeedback() const { return feedback_; }
+    // The board's stop in the tab chain, after the buttons.
+    BoardView* boardView() const { return board_; }
+    const BoardKeys& boardKeys() const { return keys_; }
 
     // False when a picture could not be loaded from the program's resources.
     bool picturesLoaded() const { return pictures_.loaded(); }
@@ -81,6 +86,7 @@ class FormWindow : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     bool event(QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -93,6 +99,14 @@ class FormWindow : public QWidget {
     void bindTimer(Timer& timer, QTimer& clock, GameTimer which);
     void nameControls();
     void cancelDrag();
+    // A key played on the board: the model decides, then the window shows
+    // and says what changed.
+    bool boardKey(BoardKey key);
+    // After any change of the game: the ring leaves boxes that can no longer
+    // be taken, the see-through box follows a lifted one.
+    void followBoard();
+    // What the scale or a bubble says once a click or a drop has changed it.
+    void announceOutcome(bool weighed);
     void endGame();
     // The pointer over a point of the window: what a press or a release there
     // would do, as the game's routing decides it.
@@ -128,6 +142,10 @@ class FormWindow : public QWidget {
     std::array<FaceButton*, 5> buttons_{};
     CircleShape* shape_ = nullptr;
     DragFeedback* feedback_ = nullptr;
+    BoardKeys keys_{form_};
+    BoardView* board_ = nullptr;
+    // The bubbles shown at the last sync: a bubble that appears is announced.
+    std::array<bool, 2> bubblesShown_{};
 
     QTimer timer1_;
     QTimer timer2_;

@@ -1,0 +1,420 @@
+// SPDX-FileCopyrightText: 2026 The Tarvoline developers
+// SPDX-License-Identifier: MIT
+#include "ui/qt/board_view.h"
+
+#include "ui/layout.h"
+#include "ui/names.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+
+namespace tarvoline::view {
+
+using layout::ImageName;
+
+namespace {
+
+constexpr std::size_t kBoxItems = layout::kSlotCount;
+// The drop zones in the order the lifted box visits them.
+constexpr std::array<ImageName, 4> kZoneItems{ImageName::Image4, ImageName::Image5,
+                                              ImageName::Image9, ImageName::Image8};
+
+QString fromUtf8(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+Frame frameOf(const Image& img)
+{
+    return {img.left, static_cast<int>(std::lround(img.top)), img.width, img.height};
+}
+
+int boxesIn(const Form1& form, const layout::Zone& zone)
+{
+    int n = 0;
+    for (int i = zone.first; i <= zone.last; ++i) {
+        n += form.Image3.at(static_cast<std::size_t>(i)).visible ? 1 : 0;
+    }
+    return n;
+}
+
+const layout::Zone& zoneOf(ImageName zone)
+{
+    switch (zone) {
+    case ImageName::Image4: return layout::kLeftPanZone;
+    case ImageName::Image5: return layout::kRightPanZone;
+    case ImageName::Image9: return layout::kAnswerZone;
+    default: return layout::kTrashZone;
+    }
+}
+
+} // namespace
+
+// ---- The board's items, for assistive technology --------------------------------
+
+// A box slot or a drop zone as an item of the board's list. Its name is what
+// was said when the ring came to it (or, away from the ring, what it is); its
+// description what was said last while the ring stayed on it.
+class BoardItem : public QAccessibleInterface {
+  public:
+    BoardItem(BoardView* board, int index) : board_(board), index_(index) {}
+
+    bool isBox() const { return index_ < static_cast<int>(kBoxItems); }
+    std::int16_t slot() const { return static_cast<std::int16_t>(index_); }
+    ImageName zone() const { return kZoneItems.at(static_cast<std::size_t>(index_) - kBoxItems); }
+
+    // Shown in the list: a box that is on the board, or a zone.
+    bool present() const
+    {
+        return board_ &&
+               (!isBox() || board_->form_.Image3.at(static_cast<std::size_t>(index_)).visible);
+    }
+
+    // What it is, away from the ring.
+    QString plainName() const
+    {
+        if (isBox()) {
+            return fromUtf8("علبة في " + names::placeOfSlot(index_));
+        }
+        const layout::Zone& place = zoneOf(zone());
+        std::string name = names::placeOfZone(zone());
+        if (place.first != place.last) {
+            name += "، " + names::boxCount(boxesIn(board_->form_, place));
+        }
+        return fromUtf8(name);
+    }
+
+    QString spoken;      // what was said when the ring came here
+    QString description; // what was said last while the ring stayed here
+
+    bool isValid() const override { return !board_.isNull(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return board_ ? board_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
+    QAccessibleInterface* parent() const override
+    {
+        return board_ ? QAccessible::queryAccessibleInterface(board_.data()) : nullptr;
+    }
+    QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface* /*child*/) const override { return -1; }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (!present()) {
+            return {};
+        }
+        switch (t) {
+        case QAccessible::Name:
+            return board_->focused_ == this && !spoken.isEmpty() ? spoken : plainName();
+        case QAccessible::Description: return board_->focused_ == this ? description : QString();
+        default: return {};
+        }
+    }
+    void setText(QAccessible::Text /*t*/, const QString& /*text*/) override {}
+
+    QRect rect() const override
+    {
+        if (!board_) {
+            return {};
+        }
+        const Frame frame = isBox()
+                                ? frameOf(board_->form_.Image3.at(static_cast<std::size_t>(index_)))
+                                : frameOf(board_->form_.image(layout::image(zone())));
+        const QRect local = BoardView::toPixels(frame);
+        return {board_->mapToGlobal(local.topLeft()), local.size()};
+    }
+
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        if (!present()) {
+            s.invisible = true;
+            return s;
+        }
+        s.focusable = true;
+        s.selectable = true;
+        if (board_->focused_ == this && board_->hasFocus()) {
+            s.focused = true;
+            s.selected = true;
+        }
+        return s;
+    }
+
+  private:
+    QPointer<BoardView> board_;
+    int index_;
+};
+
+// The board: a list of its items, named after the game's board. Its own
+// focus is handed on to the item the ring is on.
+class BoardAccessible : public QAccessibleWidget {
+  public:
+    explicit BoardAccessible(BoardView* board) : QAccessibleWidget(board, QAccessible::List) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name) {
+            return QStringLiteral("لوحة اللعب");
+        }
+        return QAccessibleWidget::text(t);
+    }
+
+    int childCount() const override { return static_cast<int>(children().size()); }
+    QAccessibleInterface* child(int index) const override
+    {
+        const QList<QAccessibleInterface*> all = children();
+        return index >= 0 && index < all.size() ? all.at(index) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return static_cast<int>(children().indexOf(const_cast<QAccessibleInterface*>(child)));
+    }
+    QAccessibleInterface* focusChild() const override { return board()->focusedItem(); }
+
+  private:
+    BoardView* board() const { return static_cast<BoardView*>(widget()); }
+    QList<QAccessibleInterface*> children() const
+    {
+        QList<QAccessibleInterface*> all = board()->items();
+        if (!board()->notice()->isHidden()) {
+            all.append(QAccessible::queryAccessibleInterface(board()->notice()));
+        }
+        return all;
+    }
+};
+
+// ---- The board ----------------------------------------------------------------------
+
+BoardView::BoardView(const Form1& form, const BoardKeys& keys, QWidget* parent)
+    : QWidget(parent), form_(form), keys_(keys)
+{
+    // The window decides where a mouse press goes; the board only takes keys,
+    // and only from Tab and Shift+Tab (the window's order), never a click.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::ClickFocus);
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        items_[i] = new BoardItem(this, static_cast<int>(i));
+        QAccessible::registerAccessibleInterface(items_[i]);
+    }
+    // Shown, with words, each time something away from the board is to be
+    // heard; it draws nothing.
+    notice_ = new QWidget(this);
+    notice_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    notice_->setFocusPolicy(Qt::NoFocus);
+    notice_->setGeometry(0, 0, 0, 0);
+    notice_->hide();
+}
+
+BoardView::~BoardView()
+{
+    for (BoardItem* item : items_) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(item));
+    }
+}
+
+QRect BoardView::toPixels(const Frame& frame)
+{
+    const int tpp = layout::kTwipsPerPixel;
+    return {frame.left / tpp, frame.top / tpp, frame.width / tpp, frame.height / tpp};
+}
+
+QRect BoardView::ringBounds() const
+{
+    const int m = 2 * kRingLine;
+    return ringTarget().adjusted(-m, -m, m, m);
+}
+
+BoardItem* BoardView::itemOfRing() const
+{
+    const BoardKeys::Ring ring = keys_.ring();
+    switch (ring.kind) {
+    case BoardKeys::Ring::Kind::None: return nullptr;
+    case BoardKeys::Ring::Kind::Box:
+    case BoardKeys::Ring::Kind::Back: return items_.at(static_cast<std::size_t>(ring.slot));
+    case BoardKeys::Ring::Kind::Zone:
+        for (std::size_t i = 0; i < kZoneItems.size(); ++i) {
+            if (kZoneItems.at(i) == ring.zone) {
+                return items_.at(kBoxItems + i);
+            }
+        }
+        break;
+    }
+    return nullptr;
+}
+
+QList<QAccessibleInterface*> BoardView::items() const
+{
+    QList<QAccessibleInterface*> shown;
+    for (BoardItem* item : items_) {
+        if (item->present()) {
+            shown.append(item);
+        }
+    }
+    return shown;
+}
+
+QAccessibleInterface* BoardView::focusedItem() const
+{
+    return hasFocus() ? focused_ : nullptr;
+}
+
+QAccessibleInterface* BoardView::makeAccessible()
+{
+    return new BoardAccessible(this);
+}
+
+void BoardView::follow()
+{
+    const QRect ring =
+        keys_.ring().kind == BoardKeys::Ring::Kind::None ? QRect() : toPixels(keys_.ringFrame());
+    if (ring != ring_) {
+        update(ringBounds());
+        ring_ = ring;
+        update(ringBounds());
+    }
+}
+
+void BoardView::say(const std::string& speech)
+{
+    if (!hasFocus() || speech.empty()) {
+        return;
+    }
+    const QString words = fromUtf8(speech);
+    BoardItem* item = itemOfRing();
+    if (item == nullptr) {
+        // No box can be taken: the board itself says so.
+        focused_ = nullptr;
+        setAccessibleDescription(words);
+        return;
+    }
+    if (item != focused_) {
+        // The ring came to another item: it takes the focus, named with the
+        // words that brought it there.
+        focused_ = item;
+        item->spoken = words;
+        item->description.clear();
+        QAccessibleEvent focus(item, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+        return;
+    }
+    item->description = words;
+    QAccessibleEvent changed(item, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
+}
+
+void BoardView::announce(const QString& text)
+{
+    if (text.isEmpty()) {
+        return;
+    }
+    // Becoming shown is what makes a notification heard: hidden first when
+    // it still shows the words before.
+    notice_->hide();
+    notice_->setAccessibleName(text);
+    notice_->show();
+}
+
+bool BoardView::focusNextPrevChild(bool next)
+{
+    // While a box is lifted, Tab and Shift+Tab carry it from zone to zone;
+    // otherwise they leave the board (the window knows where to).
+    if (onKey && onKey(next ? BoardKey::Next : BoardKey::Previous)) {
+        return true;
+    }
+    return QWidget::focusNextPrevChild(next);
+}
+
+void BoardView::keyPressEvent(QKeyEvent* event)
+{
+    const bool plain = (event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) == 0;
+    std::optional<BoardKey> key;
+    if (plain) {
+        switch (event->key()) {
+        case Qt::Key_Up: key = BoardKey::Up; break;
+        case Qt::Key_Down: key = BoardKey::Down; break;
+        case Qt::Key_Left: key = BoardKey::Left; break;
+        case Qt::Key_Right: key = BoardKey::Right; break;
+        case Qt::Key_Home: key = BoardKey::Home; break;
+        case Qt::Key_End: key = BoardKey::End; break;
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter: key = BoardKey::Activate; break;
+        case Qt::Key_Escape: key = BoardKey::Escape; break;
+        default: break;
+        }
+    }
+    if (key && event->isAutoRepeat() && (*key == BoardKey::Activate || *key == BoardKey::Escape)) {
+        // Holding Space lifts and drops nothing twice; holding an arrow
+        // moves the ring on.
+        event->accept();
+        return;
+    }
+    if (key && onKey && onKey(*key)) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void BoardView::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    focused_ = nullptr;
+    if (onFocusIn) {
+        onFocusIn();
+    }
+    update(ringBounds());
+}
+
+void BoardView::focusOutEvent(QFocusEvent* event)
+{
+    update(ringBounds());
+    QWidget::focusOutEvent(event);
+    if (onFocusOut) {
+        onFocusOut();
+    }
+}
+
+void BoardView::paintEvent(QPaintEvent* /*event*/)
+{
+    const QRect target = ringTarget();
+    if (target.isEmpty()) {
+        return;
+    }
+    // Drawn in whole device pixels, so that both lines stay sharp at any
+    // screen density: each line is the same number of device pixels all
+    // round, and no edge falls between two pixels.
+    QPainter painter(this);
+    const qreal ratio = devicePixelRatioF();
+    painter.setTransform(QTransform::fromScale(1.0 / ratio, 1.0 / ratio));
+    const auto device = [ratio](int v) { return static_cast<int>(std::lround(v * ratio)); };
+    const QRect inner(QPoint(device(target.left()), device(target.top())),
+                      QPoint(device(target.right() + 1) - 1, device(target.bottom() + 1) - 1));
+    const int line = std::max(1, device(kRingLine));
+    const QRect middle = inner.adjusted(-line, -line, line, line);
+    const QRect outer = middle.adjusted(-line, -line, line, line);
+    const auto band = [&painter](const QRect& out, const QRect& in, QColor colour) {
+        painter.fillRect(QRect(out.left(), out.top(), out.width(), in.top() - out.top()), colour);
+        painter.fillRect(
+            QRect(out.left(), in.bottom() + 1, out.width(), out.bottom() - in.bottom()), colour);
+        painter.fillRect(QRect(out.left(), in.top(), in.left() - out.left(), in.height()), colour);
+        painter.fillRect(QRect(in.right() + 1, in.top(), out.right() - in.right(), in.height()),
+                         colour);
+    };
+    band(middle, inner, QColor::fromRgb(kRingInner));
+    band(outer, middle, QColor::fromRgb(kRingOuter));
+}
+
+} // namespace tarvoline::view
