@@ -27,6 +27,8 @@ constexpr std::size_t kBoxItems = layout::kSlotCount;
 // The drop zones in the order the lifted box visits them.
 constexpr std::array<ImageName, 4> kZoneItems{ImageName::Image4, ImageName::Image5,
                                               ImageName::Image9, ImageName::Image8};
+// After the boxes and the zones: the lifted box's own place.
+constexpr std::size_t kBackItem = kBoxItems + kZoneItems.size();
 
 QString fromUtf8(const std::string& text)
 {
@@ -61,22 +63,30 @@ const layout::Zone& zoneOf(ImageName zone)
 
 // ---- The board's items, for assistive technology --------------------------------
 
-// A box slot or a drop zone as an item of the board's list. Its name is what
-// was said when the ring came to it (or, away from the ring, what it is); its
-// description what was said last while the ring stayed on it.
+// A box slot, a drop zone, or the lifted box's own place, as an item of the
+// board's list. Its name is what was said when the ring came to it (away
+// from the ring, what it is).
 class BoardItem : public QAccessibleInterface {
   public:
     BoardItem(BoardView* board, int index) : board_(board), index_(index) {}
 
     bool isBox() const { return index_ < static_cast<int>(kBoxItems); }
-    std::int16_t slot() const { return static_cast<std::int16_t>(index_); }
+    bool isZone() const { return !isBox() && !isBack(); }
+    // The place a lifted box goes back to when dropped there.
+    bool isBack() const { return index_ == static_cast<int>(kBackItem); }
     ImageName zone() const { return kZoneItems.at(static_cast<std::size_t>(index_) - kBoxItems); }
 
-    // Shown in the list: a box that is on the board, or a zone.
+    // Shown in the list: a box on the board, a zone, and while a box is
+    // lifted, its own place.
     bool present() const
     {
-        return board_ &&
-               (!isBox() || board_->form_.Image3.at(static_cast<std::size_t>(index_)).visible);
+        if (!board_) {
+            return false;
+        }
+        if (isBack()) {
+            return board_->keys_.lifted();
+        }
+        return !isBox() || board_->form_.Image3.at(static_cast<std::size_t>(index_)).visible;
     }
 
     // What it is, away from the ring.
@@ -84,6 +94,10 @@ class BoardItem : public QAccessibleInterface {
     {
         if (isBox()) {
             return fromUtf8("علبة في " + names::placeOfSlot(index_));
+        }
+        if (isBack()) {
+            return fromUtf8("مكان العلبة الأول في " +
+                            names::placeOfSlot(board_->keys_.liftedSlot()));
         }
         const layout::Zone& place = zoneOf(zone());
         std::string name = names::placeOfZone(zone());
@@ -93,8 +107,7 @@ class BoardItem : public QAccessibleInterface {
         return fromUtf8(name);
     }
 
-    QString spoken;      // what was said when the ring came here
-    QString description; // what was said last while the ring stayed here
+    QString spoken; // what was said when the ring came here
 
     bool isValid() const override { return !board_.isNull(); }
     QObject* object() const override { return nullptr; }
@@ -113,12 +126,10 @@ class BoardItem : public QAccessibleInterface {
         if (!present()) {
             return {};
         }
-        switch (t) {
-        case QAccessible::Name:
+        if (t == QAccessible::Name) {
             return board_->focused_ == this && !spoken.isEmpty() ? spoken : plainName();
-        case QAccessible::Description: return board_->focused_ == this ? description : QString();
-        default: return {};
         }
+        return {};
     }
     void setText(QAccessible::Text /*t*/, const QString& /*text*/) override {}
 
@@ -127,9 +138,10 @@ class BoardItem : public QAccessibleInterface {
         if (!board_) {
             return {};
         }
-        const Frame frame = isBox()
-                                ? frameOf(board_->form_.Image3.at(static_cast<std::size_t>(index_)))
-                                : frameOf(board_->form_.image(layout::image(zone())));
+        const std::size_t slot =
+            static_cast<std::size_t>(isBack() ? board_->keys_.liftedSlot() : index_);
+        const Frame frame = isZone() ? frameOf(board_->form_.image(layout::image(zone())))
+                                     : frameOf(board_->form_.Image3.at(slot));
         const QRect local = BoardView::toPixels(frame);
         return {board_->mapToGlobal(local.topLeft()), local.size()};
     }
@@ -182,6 +194,16 @@ class BoardAccessible : public QAccessibleWidget {
         return static_cast<int>(children().indexOf(const_cast<QAccessibleInterface*>(child)));
     }
     QAccessibleInterface* focusChild() const override { return board()->focusedItem(); }
+    // While an item has the focus, the board itself does not claim it: a
+    // screen reader follows the item.
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (board()->focusedItem() != nullptr) {
+            s.focused = false;
+        }
+        return s;
+    }
 
   private:
     BoardView* board() const { return static_cast<BoardView*>(widget()); }
@@ -241,8 +263,8 @@ BoardItem* BoardView::itemOfRing() const
     const BoardKeys::Ring ring = keys_.ring();
     switch (ring.kind) {
     case BoardKeys::Ring::Kind::None: return nullptr;
-    case BoardKeys::Ring::Kind::Box:
-    case BoardKeys::Ring::Kind::Back: return items_.at(static_cast<std::size_t>(ring.slot));
+    case BoardKeys::Ring::Kind::Box: return items_.at(static_cast<std::size_t>(ring.slot));
+    case BoardKeys::Ring::Kind::Back: return items_.at(kBackItem);
     case BoardKeys::Ring::Kind::Zone:
         for (std::size_t i = 0; i < kZoneItems.size(); ++i) {
             if (kZoneItems.at(i) == ring.zone) {
@@ -293,25 +315,31 @@ void BoardView::say(const std::string& speech)
     }
     const QString words = fromUtf8(speech);
     BoardItem* item = itemOfRing();
-    if (item == nullptr) {
-        // No box can be taken: the board itself says so.
-        focused_ = nullptr;
-        setAccessibleDescription(words);
+    if (item == nullptr || item == focused_) {
+        // The ring stayed where it was (a drop that cannot be made), or no
+        // box can be taken: heard as a notification.
+        announce(words);
         return;
     }
-    if (item != focused_) {
-        // The ring came to another item: it takes the focus, named with the
-        // words that brought it there.
-        focused_ = item;
-        item->spoken = words;
-        item->description.clear();
-        QAccessibleEvent focus(item, QAccessible::Focus);
+    // The ring came to another item: it takes the focus, named with the
+    // words that brought it there.
+    focused_ = item;
+    item->spoken = words;
+    if (entering_) {
+        // Qt tells of the board's own focus once the board has taken it:
+        // the item's comes after.
+        QMetaObject::invokeMethod(this, &BoardView::tellFocus, Qt::QueuedConnection);
+    } else {
+        tellFocus();
+    }
+}
+
+void BoardView::tellFocus()
+{
+    if (focused_ != nullptr && hasFocus()) {
+        QAccessibleEvent focus(focused_, QAccessible::Focus);
         QAccessible::updateAccessibility(&focus);
-        return;
     }
-    item->description = words;
-    QAccessibleEvent changed(item, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&changed);
 }
 
 void BoardView::announce(const QString& text)
@@ -372,9 +400,11 @@ void BoardView::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
     focused_ = nullptr;
+    entering_ = true;
     if (onFocusIn) {
         onFocusIn();
     }
+    entering_ = false;
     update(ringBounds());
 }
 

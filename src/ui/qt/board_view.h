@@ -5,12 +5,13 @@
 // keyboard model (ui/keyboard.h), draws the focus ring where the model puts
 // it, and tells a screen reader, step by step, what the model says.
 //
-// For a screen reader the board is a list whose items are the boxes and the
-// four drop zones; the accessible focus moves among them with the ring. What
-// a key says while the ring stays where it is (a lift, a drop that cannot
-// be made, Escape) becomes the focused item's description, and what happens
-// away from the board (a weighing, a bubble) is shown as a notification: the
-// events a screen reader speaks at once.
+// For a screen reader the board is a list whose items are the boxes, the
+// four drop zones and, while a box is lifted, its own place; the accessible
+// focus moves among them with the ring, each named with the words of the
+// step that brought the ring there. What is said while the ring stays where
+// it is (a drop that cannot be made) and what happens away from the board
+// (a weighing, a bubble) is shown as a notification. Focus changes and
+// notifications becoming shown are what a screen reader speaks at once.
 #pragma once
 
 #include "ui/form.h"
@@ -92,16 +93,21 @@ class BoardView : public QWidget {
     friend class BoardItem;
     friend class BoardAccessible;
     BoardItem* itemOfRing() const;
+    // Tells assistive technology that the item the ring is on has the focus.
+    void tellFocus();
 
     const Form1& form_;
     const BoardKeys& keys_;
     QRect ring_;
-    // One item per box slot, then one per drop zone (Image4, Image5, Image9,
-    // Image8). Owned by Qt's accessibility registry once registered.
-    std::array<BoardItem*, 33> items_{};
+    // One item per box slot, one per drop zone (Image4, Image5, Image9,
+    // Image8), and one for the lifted box's own place. Owned by Qt's
+    // accessibility registry once registered.
+    std::array<BoardItem*, 34> items_{};
     // The item that last took the accessible focus.
     BoardItem* focused_ = nullptr;
     QWidget* notice_ = nullptr;
+    // Within the board's taking of the focus.
+    bool entering_ = false;
 };
 
 } // namespace tarvoline::view
