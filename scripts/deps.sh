@@ -32,6 +32,13 @@ PACKAGES=(
   openbox wmctrl weston qt6-wayland
   at-spi2-core dbus python3-pyatspi
   fonts-dejavu-core
+  # the real screen reader, heard headless: Orca, speech-dispatcher with
+  # espeak-ng, and the Arabic locale's sources (the test compiles it)
+  orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng locales
+  # the web page: Debian's emscripten for the core, Node for its optimizer and
+  # the browser tests, fontTools with Brotli for the WOFF2 font, the two
+  # browsers the page is tested in (npm: scripts/web.sh, where Node lacks it)
+  emscripten nodejs python3-fonttools python3-brotli chromium firefox-esr
   # whatever the caller asks for besides (the benchmark's tools)
   "$@"
 )

@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: MIT
 # Installs what is missing, builds everything and runs every test:
 # the core, the pictures, the window (offscreen), the game played on a real
-# X server, and the core and window tests again under the sanitizers.
+# X server, the core and window tests again under the sanitizers, and the web
+# page: the core built for WebAssembly under Node, the page in two browsers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,3 +19,7 @@ echo "== AddressSanitizer and UndefinedBehaviorSanitizer: core, pictures and win
 cmake --preset asan >/dev/null
 cmake --build --preset asan
 ctest --preset asan -L 'core|pictures|view'
+
+echo "== The web page: the core in WebAssembly under Node, the page in Chromium and Firefox ESR"
+bash scripts/web.sh --build-only
+ctest --preset web

@@ -144,7 +144,7 @@ export async function readPage(page) {
     }
     const shown = [];
     for (let i = 0; i <= 28; i++) {
-      if (controls[`Image3(${i})`].shown) shown.push(i);
+      if (controls[`Image3(${i})`]?.shown) shown.push(i);
     }
     return {
       board: { x: r.left, y: r.top, width: r.width, height: r.height },
@@ -198,15 +198,33 @@ export function freePoint(info, zoneKey) {
 
 // ---- Real input -------------------------------------------------------------------
 
+// Fingers on the screen, as Chromium's input takes them (touch is tested in
+// Chromium only): a touch event with the points that touch the screen now.
+const sessions = new WeakMap();
+export async function touch(page, type, points) {
+  if (!sessions.has(page)) sessions.set(page, await page.createCDPSession());
+  await sessions.get(page).send("Input.dispatchTouchEvent", {
+    type,
+    touchPoints: points.map((p, i) => ({ x: p.x, y: p.y, id: p.id ?? i })),
+  });
+}
+
+function between(from, to, f) {
+  return { x: from.x + (to.x - from.x) * f, y: from.y + (to.y - from.y) * f };
+}
+
 // A drag from one point to another with the mouse or a finger, in steps.
 export async function drag(page, input, from, to, steps = 6) {
   if (input === "touch") {
-    await page.touchscreen.touchStart(from.x, from.y);
+    await touch(page, "touchStart", [from]);
     for (let i = 1; i <= steps; i++) {
-      await page.touchscreen.touchMove(from.x + ((to.x - from.x) * i) / steps,
-        from.y + ((to.y - from.y) * i) / steps);
+      await touch(page, "touchMove", [between(from, to, i / steps)]);
     }
-    await page.touchscreen.touchEnd();
+    // The finger rests before it lifts, as a finger putting a box down does:
+    // no fling follows that would take the next tap.
+    await new Promise((resolve) => setTimeout(resolve, 150));
+    await touch(page, "touchMove", [to]);
+    await touch(page, "touchEnd", []);
   } else {
     await page.mouse.move(from.x, from.y);
     await page.mouse.down();
@@ -217,7 +235,8 @@ export async function drag(page, input, from, to, steps = 6) {
 
 export async function tap(page, input, point) {
   if (input === "touch") {
-    await page.touchscreen.tap(point.x, point.y);
+    await touch(page, "touchStart", [point]);
+    await touch(page, "touchEnd", []);
   } else {
     await page.mouse.click(point.x, point.y);
   }
@@ -235,9 +254,6 @@ export async function moveBox(page, input, slot, zone) {
   const before = inZone(info.shown, zone).length;
   await drag(page, input, boxPoint(info, slot), freePoint(info, DROP[zone]));
   const after = await readPage(page);
-  if (inZone(after.shown, zone).length !== before + 1 || after.shown.includes(slot) && ZONES[zone][0] > slot || false) {
-    // fall through to the check below
-  }
   if (after.shown.includes(slot) || inZone(after.shown, zone).length !== before + 1) {
     throw new Error(`box ${slot} did not move to the ${zone}: ${JSON.stringify(after.shown)}`);
   }
@@ -299,6 +315,12 @@ export function decodePng(buffer) {
   return { width, height, pixel: (x, y) => out.subarray((y * width + x) * 4, (y * width + x) * 4 + 4) };
 }
 
+// Waits until every picture the board shows is loaded and none is changing.
+export async function pictureDrawn(page) {
+  await page.waitForFunction(() => !document.getElementById("board").dataset.loading &&
+    Array.from(document.images).every((i) => i.complete), { timeout: 5000 });
+}
+
 // A screenshot of the viewport in device pixels, saved for a look later.
 export async function shoot(page, name) {
   fs.mkdirSync(SHOTS, { recursive: true });
@@ -315,6 +337,7 @@ function isScaleTop(p) {
 // Which way the pictured beam leans: the height of its top face left and
 // right of the pivot, between the pans, where no box stands.
 export async function readScale(page, name) {
+  await pictureDrawn(page);
   const info = await readPage(page);
   const image = await shoot(page, name);
   const ratio = image.width / (await page.evaluate(() => window.innerWidth));

@@ -146,24 +146,42 @@
     boardEl.appendChild(dragBox);
   }
 
-  // The picture of an image control, its files for each density.
+  // The picture of an image control, its files for each density. A picture
+  // that changes (the scale's) stays until the new one is ready to draw, so
+  // the control never shows none between the two.
+  let loadingPictures = 0;
   function setPicture(c, state) {
+    c.want = (c.want || 0) + 1;
     if (!state.picture) {
-      if (c.img) {
-        c.img.remove();
-        c.img = null;
-      }
+      if (c.img) c.img.remove();
+      c.img = null;
       return;
     }
+    const img = document.createElement("img");
+    img.draggable = false;
+    img.alt = state.name;
+    img.dataset.pictureWidth = c.layout.pictureWidth;
+    img.sizes = Math.ceil(c.layout.pictureWidth * view.scale) + "px";
+    img.srcset = srcset(state.picture, state.picture2x, c.layout.pictureWidth);
     if (!c.img) {
-      c.img = document.createElement("img");
-      c.img.draggable = false;
-      c.img.decoding = "sync";
-      c.el.appendChild(c.img);
+      c.img = img;
+      c.el.appendChild(img);
+      return;
     }
-    c.img.dataset.pictureWidth = c.layout.pictureWidth;
-    c.img.sizes = Math.ceil(c.layout.pictureWidth * view.scale) + "px";
-    c.img.srcset = srcset(state.picture, state.picture2x, c.layout.pictureWidth);
+    const want = c.want;
+    loadingPictures++;
+    boardEl.dataset.loading = "1";
+    img
+      .decode()
+      .catch(() => null)
+      .then(() => {
+        if (want === c.want && c.img) {
+          img.alt = c.img.alt;
+          c.el.replaceChild(img, c.img);
+          c.img = img;
+        }
+        if (--loadingPictures === 0) delete boardEl.dataset.loading;
+      });
   }
 
   // ---- Drawing the state ---------------------------------------------------------

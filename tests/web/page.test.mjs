@@ -1,0 +1,296 @@
+// SPDX-FileCopyrightText: 2026 The Tarvoline developers
+// SPDX-License-Identifier: MIT
+// The page itself: the board against the desktop window's pixels, its fit on
+// every screen, the pointer's shapes, what a screen reader is told, drags that
+// are interrupted or joined by a second finger, and browsers that cannot run
+// the game.
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import * as S from "./support.mjs";
+
+const TRAY = [1, 2, 3, 4, 5, 6, 7, 8, 9];
+
+let site;
+let chromium;
+before(async () => {
+  site = await S.serveSite();
+  chromium = await S.launch("chromium");
+});
+after(async () => {
+  await chromium.close();
+  await site.close();
+});
+
+// Board pixels (in a screenshot of `scale` device pixels per board pixel)
+// under a control's rectangle, to leave out what is drawn with fonts.
+function captionRects(info) {
+  return Object.entries(info.controls)
+    .filter(([key, c]) => c.shown && /^(Command|Label)/.test(key))
+    .map(([, c]) => c);
+}
+
+describe("the board", () => {
+  test("at ratio 1 it shows the desktop window's pictures in the same places", async (t) => {
+    const program = process.env.TARVOLINE_DESKTOP_BOARD;
+    assert.ok(program && fs.existsSync(program),
+      `the desktop board program is missing (${program}): build the dev preset first`);
+    const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), "tarvoline-")), "desktop.png");
+    execFileSync(program, [file], { stdio: "pipe" });
+    const desktop = S.decodePng(fs.readFileSync(file));
+    fs.rmSync(path.dirname(file), { recursive: true, force: true });
+
+    const page = await S.openGame(chromium, site.url, S.DEVICES.exact);
+    // No focus ring on the page's first button: the desktop's is a caption's.
+    await page.evaluate(() => document.activeElement.blur());
+    await S.pictureDrawn(page);
+    const info = await S.readPage(page);
+    assert.deepEqual(info.board, { x: 0, y: 0, width: 792, height: 566 });
+    const web = await S.shoot(page, "board-ratio-1");
+    await page.close();
+    assert.equal(web.width, desktop.width);
+    assert.equal(web.height, desktop.height);
+
+    const skip = captionRects(info);
+    let compared = 0;
+    let different = 0;
+    for (let y = 0; y < web.height; y++) {
+      for (let x = 0; x < web.width; x++) {
+        if (skip.some((r) => x >= r.x - 1 && x < r.x + r.width + 1 && y >= r.y - 1 &&
+            y < r.y + r.height + 1)) {
+          continue;
+        }
+        compared++;
+        const a = web.pixel(x, y);
+        const b = desktop.pixel(x, y);
+        if (Math.max(Math.abs(a[0] - b[0]), Math.abs(a[1] - b[1]), Math.abs(a[2] - b[2])) > 24) {
+          different++;
+        }
+      }
+    }
+    // Only the edge of the red circle may differ a little: it is drawn, not
+    // a picture.
+    assert.ok(compared > 200000, `only ${compared} pixels compared`);
+    t.diagnostic(`${different} of ${compared} pixels differ`);
+    assert.ok(different < 40, `${different} of ${compared} pixels differ from the desktop window's`);
+  });
+
+  const FITS = [
+    // device, browser, the board's expected rectangle (CSS px), density
+    ["exact", "chromium", { x: 0, y: 0, width: 792, height: 566 }, 1],
+    ["exact", "firefox", { x: 0, y: 0, width: 792, height: 566 }, 1],
+    ["desktop", "chromium", { y: 0, height: 800 }, 2],
+    ["phoneLandscape", "chromium", { y: 0, height: 390 }, 2],
+    ["phonePortrait", "chromium", { x: 0, width: 390 }, 2],
+  ];
+  for (const [device, browserName, expected, density] of FITS) {
+    test(`fits a ${device} viewport in ${browserName}, pictures drawn for ${density}x`, async () => {
+      const browser = browserName === "chromium" ? chromium : await S.launch(browserName);
+      try {
+        const d = S.DEVICES[device];
+        const page = await S.openGame(browser, site.url, d);
+        await S.pictureDrawn(page);
+        const info = await S.readPage(page);
+        for (const [k, v] of Object.entries(expected)) {
+          assert.ok(Math.abs(info.board[k] - v) < 0.5, `board ${k} ${info.board[k]}, expected ${v}`);
+        }
+        // Centred, proportions kept, inside the viewport, nothing to scroll.
+        assert.ok(Math.abs(info.board.width / info.board.height - 792 / 566) < 0.01);
+        assert.ok(Math.abs(info.board.x * 2 + info.board.width - d.width) < 1.5);
+        assert.ok(Math.abs(info.board.y * 2 + info.board.height - d.height) < 1.5);
+        const scroll = await page.evaluate(() => [
+          document.scrollingElement.scrollWidth - innerWidth,
+          document.scrollingElement.scrollHeight - innerHeight,
+        ]);
+        assert.deepEqual(scroll, [0, 0]);
+        const sources = await page.evaluate(() =>
+          Array.from(document.querySelectorAll("#board img[srcset]")).map((i) => i.currentSrc));
+        assert.ok(sources.length >= 10);
+        const wanted = density === 2 ? /@2x\.png$/ : /\/[^@]+\.png$/;
+        for (const src of sources) assert.match(src, wanted);
+        await S.shoot(page, `fit-${device}-${browserName}`);
+        await page.close();
+      } finally {
+        if (browser !== chromium) await browser.close();
+      }
+    });
+  }
+});
+
+describe("the pointer", () => {
+  test("shows what a press or a release would do, as on the desktop", async () => {
+    const page = await S.openGame(chromium, site.url, S.DEVICES.exact);
+    let info = await S.readPage(page);
+    const cursorAt = async (point) => {
+      await page.mouse.move(point.x, point.y);
+      return (await S.readPage(page)).cursor;
+    };
+    const box = S.boxPoint(info, 9);
+    const label = info.controls["Label5"];
+    assert.equal(await cursorAt({ x: 300, y: 60 }), "default");
+    assert.equal(await cursorAt(box), "grab");
+    await page.mouse.move(box.x, box.y);
+    await page.mouse.down();
+    assert.equal(await cursorAt(S.freePoint(info, "Image4")), "grabbing");
+    assert.equal(await cursorAt({ x: label.x + 20, y: label.y + 20 }), "not-allowed");
+    // The box follows the pointer, see-through, while the slot keeps it.
+    const to = S.freePoint(info, "Image8");
+    await page.mouse.move(to.x, to.y, { steps: 4 });
+    info = await S.readPage(page);
+    assert.ok(info.dragging && info.shown.includes(9));
+    const ghost = await page.evaluate(() => {
+      const g = document.querySelector("#board .drag-box");
+      const r = g.getBoundingClientRect();
+      return { hidden: g.hidden, x: r.left, y: r.top, opacity: getComputedStyle(g).opacity };
+    });
+    assert.equal(ghost.hidden, false);
+    assert.ok(Math.abs(ghost.x - (to.x - (box.x - info.controls["Image3(9)"].x))) < 1.5);
+    assert.ok(Number(ghost.opacity) < 1);
+    await S.shoot(page, "drag-in-flight");
+    await page.mouse.up();
+    info = await S.readPage(page);
+    assert.deepEqual(S.inZone(info.shown, "trash"), [20], "the box was thrown away");
+    // A box in the trash stays there.
+    assert.equal(await cursorAt(S.boxPoint(info, 20)), "not-allowed");
+    await page.close();
+  });
+});
+
+describe("a screen reader", () => {
+  test("hears the buttons' Arabic names and the failure bubble as an alert", async () => {
+    const page = await S.openGame(chromium, site.url, S.DEVICES.exact);
+    const nodes = (tree) => [tree, ...(tree.children || []).flatMap(nodes)];
+    let all = nodes(await page.accessibility.snapshot());
+    const buttons = all.filter((n) => n.role === "button").map((n) => n.name);
+    assert.deepEqual(buttons, [
+      "تحرير الميزان المرة الأولى",
+      "تحرير الميزان المرة الثانية",
+      "محاولة جديدة",
+      "خروج",
+    ]);
+    assert.ok(all.find((n) => n.role === "button" && n.name === "تحرير الميزان المرة الثانية").disabled);
+
+    let info = await S.readPage(page);
+    info = await S.moveBox(page, "mouse", 9, "answer");
+    info = await S.moveBox(page, "mouse", 8, "trash");
+    await S.waitFor(page, "the failure bubble", (i) => i.controls["Image7(0)"].shown);
+    all = nodes(await page.accessibility.snapshot({ interestingOnly: false }));
+    const alert = all.find((n) => n.role === "alert");
+    assert.ok(alert, "no alert in the accessibility tree");
+    const said = nodes(alert).map((n) => n.name).join(" ");
+    assert.match(said, /لقد وضعت العلبة المطلوبة في المهملات، حاول مرة أخرى/);
+    await page.close();
+  });
+});
+
+describe("a drag", () => {
+  async function startDrag(page, input, slot, toward) {
+    const info = await S.readPage(page);
+    const from = S.boxPoint(info, slot);
+    const to = S.freePoint(info, toward);
+    if (input === "touch") {
+      await S.touch(page, "touchStart", [from]);
+      await S.touch(page, "touchMove", [to]);
+    } else {
+      await page.mouse.move(from.x, from.y);
+      await page.mouse.down();
+      await page.mouse.move(to.x, to.y, { steps: 3 });
+    }
+    assert.ok((await S.readPage(page)).dragging, "the drag did not start");
+    return to;
+  }
+
+  const INTERRUPTIONS = [
+    ["the window is resized", "mouse", S.DEVICES.desktop,
+      (page) => page.setViewport({ ...S.DEVICES.desktop, width: 1000 })],
+    ["the phone turns", "touch", S.DEVICES.phoneLandscape,
+      (page) => page.setViewport(S.DEVICES.phonePortrait)],
+    ["the pointer is cancelled", "touch", S.DEVICES.phoneLandscape,
+      (page) => S.touch(page, "touchCancel", [])],
+    ["the page is hidden", "mouse", S.DEVICES.desktop, async (page) => {
+      await page.evaluate(() => {
+        Object.defineProperty(document, "visibilityState", { value: "hidden", configurable: true });
+        document.dispatchEvent(new Event("visibilitychange"));
+      });
+    }],
+  ];
+  for (const [what, input, device, interrupt] of INTERRUPTIONS) {
+    test(`puts the box back when ${what}`, async () => {
+      const page = await S.openGame(chromium, site.url, device);
+      await startDrag(page, input, 9, "Image4");
+      await interrupt(page);
+      let info = await S.waitFor(page, "the drag to end", (i) => !i.dragging);
+      // The release that follows drops nothing.
+      if (input === "mouse") await page.mouse.up();
+      else if (what !== "the pointer is cancelled") await S.touch(page, "touchEnd", []);
+      info = await S.readPage(page);
+      assert.deepEqual(info.shown, TRAY, "a box moved");
+      // And the next drag works as ever.
+      info = await S.moveBox(page, input, 9, "leftPan");
+      await page.close();
+    });
+  }
+
+  test("takes no notice of a second finger", async () => {
+    const page = await S.openGame(chromium, site.url, S.DEVICES.phoneLandscape);
+    let info = await S.readPage(page);
+    const first = S.boxPoint(info, 9);
+    const pan = S.freePoint(info, "Image4");
+    const trash = S.freePoint(info, "Image8");
+    const other = S.boxPoint(info, 8);
+    await S.touch(page, "touchStart", [{ ...first, id: 1 }]);
+    await S.touch(page, "touchMove", [{ ...pan, id: 1 }]);
+    // A second finger lands on another box, moves to the trash and lifts.
+    await S.touch(page, "touchStart", [{ ...pan, id: 1 }, { ...other, id: 2 }]);
+    await S.touch(page, "touchMove", [{ ...pan, id: 1 }, { ...trash, id: 2 }]);
+    // The points that stay on the screen: the second finger lifts.
+    await S.touch(page, "touchMove", [{ ...pan, id: 1 }]);
+    info = await S.readPage(page);
+    assert.ok(info.dragging, "the second finger ended the drag");
+    assert.deepEqual(info.shown, TRAY);
+    // The first finger drops its box where it lifts.
+    await new Promise((resolve) => setTimeout(resolve, 150));
+    await S.touch(page, "touchMove", [{ ...pan, id: 1 }]);
+    await S.touch(page, "touchEnd", []);
+    info = await S.readPage(page);
+    assert.deepEqual(info.shown, [1, 2, 3, 4, 5, 6, 7, 8, 15]);
+    await page.close();
+  });
+});
+
+describe("a browser that cannot run the game", () => {
+  const NO_WASM = /لا يدعم WebAssembly/;
+  for (const browserName of ["chromium", "firefox"]) {
+    test(`without WebAssembly (${browserName}) is told so in Arabic`, async () => {
+      const browser = browserName === "chromium" ? chromium : await S.launch(browserName);
+      try {
+        const page = await browser.newPage();
+        await page.evaluateOnNewDocument(() => {
+          delete window.WebAssembly;
+        });
+        await page.goto(site.url);
+        await page.waitForSelector('body[data-state="failed"]', { timeout: 10000 });
+        const info = await S.readPage(page);
+        assert.match(info.notice, NO_WASM);
+        assert.equal(await page.evaluate(() => document.getElementById("board").offsetHeight &&
+          getComputedStyle(document.getElementById("board")).visibility), "hidden");
+        await page.close();
+      } finally {
+        if (browser !== chromium) await browser.close();
+      }
+    });
+  }
+
+  test("with scripts blocked is told so in Arabic", async () => {
+    const page = await chromium.newPage();
+    await page.setJavaScriptEnabled(false);
+    await page.goto(site.url);
+    const text = await page.$eval("body", (b) => b.innerText);
+    assert.match(text, /JavaScript/);
+    assert.match(text, /لا تعمل هذه اللعبة/);
+    await page.close();
+  });
+});
