@@ -367,6 +367,122 @@ def random_mouse(s, drags=1000):
     s.save("new-attempt")
 
 
+# ---- g. the keyboard alone ----------------------------------------------------------------
+
+
+def keyboard_textbook_game(s, player=None):
+    """A game won by the book with keys only: the ring and the see-through
+    box seen at every step (and, with a listener, every step heard)."""
+    from keyboard import SUCCESS, KeyboardPlayer
+
+    player = player or KeyboardPlayer(s)
+    board = s.read_board()
+    expect_opening(s, board, "before the keyboard game")
+    # Shift+Tab from the first weighing button: the board comes after the
+    # buttons, so one step back reaches it.
+    player.to_board("shift+Tab")
+    s.save("keyboard-ring-on-the-first-box")
+
+    # Round every zone and back, the see-through box seen over each.
+    board = player.tour(board, "tray", shots=lambda stop: s.save("keyboard-lifted-over-" + stop))
+    for zone in ("leftPan", "rightPan", "leftPan", "rightPan", "leftPan", "rightPan"):
+        board = player.carry(board, "tray", zone)
+    c = board.counts(s.layout)
+    expect((c["leftPan"], c["rightPan"], c["tray"]) == (3, 3, 3), "3 v 3 not set up: %r" % c)
+
+    player.leave_board_to("Command1")
+    board = player.weigh("Command1", {"Command1": False, "Command2": True})
+    keep = candidate_zone(pan_verdict(board))
+    s.save("keyboard-first-weighing-" + board.scale)
+
+    def off(b):
+        return "tray" if b.in_zone(s.layout, "tray") else "answer"
+
+    # The focus went on to the second weighing button; the board is one step
+    # back from it.
+    player.to_board("shift+Tab")
+    for zone in ("off", "rightPan", "leftPan"):
+        if zone == keep:
+            continue
+        while zone_box(s, board, zone) is not None:
+            board = player.carry(board, off(board) if zone == "off" else zone, "trash")
+            expect(not board.failure, "throwing a cleared box showed the failure bubble")
+    expect(len(board.in_zone(s.layout, "trash")) == 6, "six boxes should be in the trash")
+
+    if keep == "off":
+        board = player.carry(board, "tray", "leftPan")
+        board = player.carry(board, "tray", "rightPan")
+    else:
+        other = "rightPan" if keep == "leftPan" else "leftPan"
+        board = player.carry(board, keep, other)
+        board = player.carry(board, keep, "answer")
+    c = board.counts(s.layout)
+    expect((c["leftPan"], c["rightPan"], c["tray"] + c["answer"]) == (1, 1, 1),
+           "1 v 1 not set up: %r" % c)
+
+    player.leave_board_to("Command2")
+    board = player.weigh("Command2", {"Command1": False, "Command2": False})
+    keep = candidate_zone(pan_verdict(board))
+    s.save("keyboard-second-weighing-" + board.scale)
+
+    # The focus went on to New attempt; the board is one step back from it.
+    player.to_board("shift+Tab")
+    throws = [z for z in ("off", "rightPan", "leftPan")
+              if z != keep and zone_box(s, board, z) is not None]
+    # The candidate ends in the answer slot unless it lies there already.
+    last = not (board.in_zone(s.layout, "answer") and keep == "off")
+    for i, zone in enumerate(throws):
+        final = not last and i == len(throws) - 1
+        board = player.carry(board, off(board) if zone == "off" else zone, "trash",
+                             outcome=SUCCESS if final else None)
+    if last:
+        board = player.carry(board, "tray" if keep == "off" else keep, "answer", outcome=SUCCESS)
+    board = s.wait_for("the success bubble", lambda b: b.success)
+    expect(not board.failure, "the failure bubble shows beside the success bubble")
+    c = board.counts(s.layout)
+    expect(c["answer"] == 1 and c["trash"] == 8, "the board is not complete: %r" % c)
+    s.save("keyboard-success")
+    return player
+
+
+def keyboard_wrong_throw(s, player=None):
+    """With keys only: a box in the answer slot, a second one that cannot go
+    there and is put back with Escape, then a throw before any weighing: the
+    failure bubble, the tray frozen, and New attempt by keyboard."""
+    from keyboard import FAILURE, KeyboardPlayer
+
+    player = player or KeyboardPlayer(s)
+    board = s.read_board()
+    if board.shown != frozenset(TRAY):
+        # After a game: New attempt is the first button the board's Tab reaches.
+        player.leave_board_to("Command3")
+        s.xdo("key", "--clearmodifiers", "space")
+        board = s.wait_for("nine boxes back in the tray", lambda b: b.shown == frozenset(TRAY))
+        player.key("Tab", "خروج")
+        player.to_board("Tab")
+    else:
+        player.to_board("shift+Tab")
+    expect_opening(s, board, "before the keyboard's wrong throw")
+    board = player.carry(board, "tray", "answer")
+    board = player.cannot_drop(board, "tray", "answer")
+    board = player.carry(board, "tray", "trash", outcome=FAILURE)
+    board = s.wait_for("the failure bubble", lambda b: b.failure)
+    expect(not any(board.enabled.values()), "a weighing button still looks enabled: %r"
+           % board.enabled)
+    s.save("keyboard-failure")
+    # The tray is frozen: the ring finds the answer-slot box only.
+    player.key("Home", "علبة في مكان العلبة الناقصة", shows=player.ring_on_slot(board, 0),
+               what="the ring on the answer-slot box of the locked board")
+    player.key("Left", shows=player.ring_on_slot(board, 0), what="the ring staying put")
+    s.settle()
+    expect(s.read_board() == board, "a key moved a box of the locked board")
+    player.leave_board_to("Command3")
+    s.xdo("key", "--clearmodifiers", "space")
+    board = s.wait_for("nine boxes back in the tray", lambda b: b.shown == frozenset(TRAY))
+    expect_opening(s, board, "after New attempt by keyboard")
+    return player
+
+
 # ---- memory check: a short game, then Exit ------------------------------------------------
 
 
@@ -406,6 +522,8 @@ SCENARIOS = {
     "pointer_shapes": pointer_shapes,
     "random_mouse": random_mouse,
     "short_game_then_exit": short_game_then_exit,
+    "keyboard_textbook_game": keyboard_textbook_game,
+    "keyboard_wrong_throw": keyboard_wrong_throw,
 }
 
 

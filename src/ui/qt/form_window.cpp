@@ -339,6 +339,8 @@ void FormWindow::followBoard()
         const ImageView* box = imageView(layout::boxSlot(keys_.liftedSlot()));
         feedback_->setPixmap(box->shownPixmap());
         feedback_->setGeometry(BoardView::toPixels(keys_.ghostFrame()).translated(boardOrigin_));
+        // Under the ring, which stays whole around the zone.
+        feedback_->stackUnder(board_);
         feedback_->show();
     } else if (dragButton_ == Qt::NoButton) {
         feedback_->hide();
