@@ -19,19 +19,24 @@ const TRAY = [1, 2, 3, 4, 5, 6, 7, 8, 9];
 // Counts the page's running intervals, so that a test can tell the
 // selectors' clocks have stopped.
 function countClocks() {
-  const running = new Set();
+  const running = new Map();
   const set = window.setInterval.bind(window);
   const clear = window.clearInterval.bind(window);
   window.setInterval = (fn, ms, ...args) => {
     const id = set(fn, ms, ...args);
-    running.add(id);
+    running.set(id, ms);
     return id;
   };
   window.clearInterval = (id) => {
     running.delete(id);
     clear(id);
   };
-  window.runningClocks = () => running.size;
+  // The intervals of the clocks that run, in milliseconds.
+  window.runningClocks = () => Array.from(running.values()).sort((a, b) => a - b);
+}
+
+async function clocks(page) {
+  return page.evaluate(() => window.runningClocks());
 }
 
 function expectOpening(info, what) {
@@ -78,6 +83,7 @@ async function textbookGame(page, run) {
   let info = await S.waitFor(page, "New attempt", (i) => i.shown.join() === TRAY.join());
   expectOpening(info, "after New attempt");
   assert.equal(await S.readScale(page, `${run.name}-opening`), "level");
+  assert.deepEqual(await clocks(page), [4500, 5000], "the selectors' clocks after New attempt");
 
   for (const zone of ["leftPan", "rightPan", "leftPan", "rightPan", "leftPan", "rightPan"]) {
     info = await S.moveBox(page, input, S.topBox(info.shown, "tray"), zone);
@@ -88,6 +94,7 @@ async function textbookGame(page, run) {
   await S.pressButton(page, input, "Command1");
   let first;
   [info, first] = await weighed(page, `${run.name}-first-weighing`, false);
+  assert.deepEqual(await clocks(page), [4500], "the first selector's clock runs on");
 
   let keep = candidateZone(first);
   for (const zone of ["off", "rightPan", "leftPan"]) {
@@ -112,6 +119,7 @@ async function textbookGame(page, run) {
   await S.pressButton(page, input, "Command2");
   let second;
   [info, second] = await weighed(page, `${run.name}-second-weighing`, true);
+  assert.deepEqual(await clocks(page), [], "a selector's clock runs after both weighings");
 
   keep = candidateZone(second);
   for (const zone of ["off", "rightPan", "leftPan"]) {
@@ -163,13 +171,13 @@ async function wrongThrow(page, run) {
 async function exitGame(page, run) {
   const { input } = run;
   let info = await S.readPage(page);
-  assert.ok((await page.evaluate(() => window.runningClocks())) === 2, "both clocks run");
+  assert.deepEqual(await clocks(page), [6000, 6000], "both clocks run from the start");
   info = await S.moveBox(page, input, S.topBox(info.shown, "tray"), "leftPan");
   await S.pressButton(page, input, "Command5");
   await page.waitForSelector('body[data-state="ended"]', { timeout: 5000 });
   info = await S.readPage(page);
   assert.match(info.notice, /انتهت اللعبة/);
-  assert.equal(await page.evaluate(() => window.runningClocks()), 0, "a clock still runs after Exit");
+  assert.deepEqual(await clocks(page), [], "a clock still runs after Exit");
   assert.equal(await page.evaluate(() => document.getElementById("board").hidden), true);
   await S.shoot(page, `${run.name}-ended`);
 
@@ -202,7 +210,8 @@ for (const run of RUNS) {
     });
 
     test("a textbook game wins", async (t) => {
-      const page = await S.openGame(browser, site.url, run.device);
+      const page = await S.openGame(browser, site.url, run.device, (p) =>
+        p.evaluateOnNewDocument(countClocks));
       const verdicts = await textbookGame(page, run);
       t.diagnostic(`weighings: ${verdicts.join(", ")}`);
       await page.close();

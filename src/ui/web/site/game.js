@@ -188,7 +188,7 @@
 
   function render() {
     const states = game.state();
-    let lostFocus = false;
+    let lostFocus = null;
     for (let i = 0; i < controls.length; i++) {
       const c = controls[i];
       const s = states[i];
@@ -198,7 +198,7 @@
       switch (c.layout.kind) {
         case "button":
           if (was.enabled !== s.enabled) {
-            if (!s.enabled && document.activeElement === el) lostFocus = true;
+            if (!s.enabled && document.activeElement === el) lostFocus = el;
             el.disabled = !s.enabled;
           }
           if (was.caption !== s.caption) el.textContent = s.caption;
@@ -225,17 +225,19 @@
       }
       c.shown = s;
     }
-    if (lostFocus) focusNextButton();
+    if (lostFocus) focusNextButton(lostFocus);
     syncClocks();
     if (game.ended()) end();
   }
 
   // A focused button that goes grey hands the focus on to the next button
   // that can take it, in the tab order.
-  function focusNextButton() {
+  function focusNextButton(from) {
     const buttons = Array.from(boardEl.querySelectorAll("button"));
-    const next = buttons.find((b) => !b.disabled && !b.hidden);
-    if (next) next.focus();
+    const at = buttons.indexOf(from);
+    const order = buttons.slice(at + 1).concat(buttons.slice(0, at));
+    const next = order.find((b) => !b.disabled && !b.hidden);
+    if (next) next.focus({ preventScroll: true });
   }
 
   // A caption larger than its label shrinks until it fits.
