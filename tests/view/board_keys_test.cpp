@@ -1,0 +1,321 @@
+// SPDX-FileCopyrightText: 2026 The Tarvoline developers
+// SPDX-License-Identifier: MIT
+// The board played with the keyboard in the window (offscreen, run at
+// QT_SCALE_FACTOR 1 and 2): the board's place in the tab chain, Qt's keys
+// reaching the keyboard model, the focus ring as drawn (its pixels, sharp,
+// and their contrast with what they cover), the see-through box over the
+// zone a lifted box would drop into, and a lifted box going back when the
+// board loses the focus or the mouse takes over.
+//
+// With TARVOLINE_SHOTS set to a folder, the ring on a box and a lifted box
+// over each zone are saved there as pictures.
+#include "ui/qt/form_window.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+using namespace tarvoline;
+using namespace tarvoline::view;
+using layout::ButtonName;
+using layout::ImageName;
+using Kind = BoardKeys::Ring::Kind;
+
+namespace {
+
+// WCAG's relative luminance and contrast ratio.
+double luminance(QRgb c)
+{
+    const auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+}
+
+double contrast(QRgb a, QRgb b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QRect slotPixels(int slot)
+{
+    const auto& l = layout::kSlots.at(static_cast<std::size_t>(slot));
+    return {l.left / 15, l.top / 15, l.width / 15, l.height / 15};
+}
+
+QRect zonePixels(ImageName zone)
+{
+    for (const auto& l : layout::kImages) {
+        if (l.name == zone) {
+            return {l.left / 15, l.top / 15, l.width / 15, l.height / 15};
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+class BoardKeysTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FormWindow> w;
+
+    QWidget* focus() const { return QApplication::focusWidget(); }
+    void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(focus(), static_cast<Qt::Key>(key), modifiers);
+    }
+    bool shown(int slot) const
+    {
+        return w->form().Image3.at(static_cast<std::size_t>(slot)).visible;
+    }
+    // The window as drawn, in device pixels.
+    bool inButton(QPoint p) const
+    {
+        return std::any_of(layout::kButtons.begin(), layout::kButtons.end(), [&](const auto& l) {
+            return device(w->buttonView(l.name)->geometry()).contains(p);
+        });
+    }
+    QImage shot() const { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    qreal ratio() const { return w->devicePixelRatioF(); }
+    QRect device(const QRect& r) const
+    {
+        const auto d = [this](int v) { return static_cast<int>(std::lround(v * ratio())); };
+        return QRect(QPoint(d(r.left()), d(r.top())),
+                     QPoint(d(r.right() + 1) - 1, d(r.bottom() + 1) - 1));
+    }
+    void save(const QImage& image, const QString& name) const
+    {
+        const QString folder = qEnvironmentVariable("TARVOLINE_SHOTS");
+        if (!folder.isEmpty()) {
+            QDir().mkpath(folder);
+            image.save(
+                QStringLiteral("%1/board-ratio%2-%3.png").arg(folder).arg(ratio()).arg(name));
+        }
+    }
+    void toBoard()
+    {
+        w->buttonView(ButtonName::Command1)->setFocus();
+        press(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(focus(), static_cast<QWidget*>(w->boardView()));
+    }
+
+  private Q_SLOTS:
+    void init()
+    {
+        w = std::make_unique<FormWindow>();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QApplication::setActiveWindow(w.get());
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    }
+    void cleanup() { w.reset(); }
+
+    // The board is the stop after the buttons: Shift+Tab from the first
+    // button reaches it, Tab from it goes back to the first usable button;
+    // Tab and Shift+Tab carry a lifted box instead of leaving.
+    void theBoardIsAStopAfterTheButtons()
+    {
+        auto* b1 = w->buttonView(ButtonName::Command1);
+        auto* b5 = w->buttonView(ButtonName::Command5);
+        QCOMPARE(focus(), static_cast<QWidget*>(b1));
+        toBoard();
+        QCOMPARE(w->boardKeys().ring().kind, Kind::Box);
+        press(Qt::Key_Tab);
+        QCOMPARE(focus(), static_cast<QWidget*>(b1));
+        b5->setFocus();
+        press(Qt::Key_Tab);
+        QCOMPARE(focus(), static_cast<QWidget*>(w->boardView()));
+        press(Qt::Key_Space);
+        QVERIFY(w->boardKeys().lifted());
+        press(Qt::Key_Tab);
+        QCOMPARE(focus(), static_cast<QWidget*>(w->boardView()));
+        QCOMPARE(w->boardKeys().ring().kind, Kind::Zone);
+        press(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(focus(), static_cast<QWidget*>(w->boardView()));
+        QCOMPARE(w->boardKeys().ring().kind, Kind::Back);
+        // A mouse player never meets the board: no click gives it the focus,
+        // no press reaches it.
+        QVERIFY(!(w->boardView()->focusPolicy() & Qt::TabFocus));
+        QVERIFY(w->boardView()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    }
+
+    // Qt's keys as the model's: arrows, Home and End move the ring, Space and
+    // Enter lift and drop, Escape puts back; the board ends as a mouse drop
+    // would leave it.
+    void keysReachTheModel_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<int>("ring");   // the slot the ring is on, or -1
+        QTest::addColumn<int>("landed"); // a slot that must hold a box, or -1
+        QTest::addColumn<int>("left");   // a slot that must be empty, or -1
+        QTest::newRow("down arrow: the box below") << QList<int>{Qt::Key_Down} << 8 << -1 << -1;
+        QTest::newRow("end, then home") << QList<int>{Qt::Key_End, Qt::Key_Home} << 9 << -1 << -1;
+        QTest::newRow("space, down, space: onto the left pan")
+            << QList<int>{Qt::Key_Space, Qt::Key_Down, Qt::Key_Space} << -1 << 15 << 9;
+        QTest::newRow("enter, down twice, enter: onto the right pan")
+            << QList<int>{Qt::Key_Return, Qt::Key_Down, Qt::Key_Down, Qt::Key_Enter} << -1 << 10
+            << 9;
+        QTest::newRow("up from its place: the trash, a throw")
+            << QList<int>{Qt::Key_Space, Qt::Key_Up, Qt::Key_Space} << -1 << 20 << 9;
+        QTest::newRow("escape puts it back")
+            << QList<int>{Qt::Key_Space, Qt::Key_Down, Qt::Key_Escape} << 9 << 9 << 15;
+    }
+    void keysReachTheModel()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(int, ring);
+        QFETCH(int, landed);
+        QFETCH(int, left);
+        toBoard();
+        for (const int key : keys) {
+            press(key);
+        }
+        QVERIFY(!w->boardKeys().lifted());
+        QVERIFY(!w->form().dragging());
+        if (ring >= 0) {
+            QCOMPARE(w->boardKeys().ring().kind, Kind::Box);
+            QCOMPARE(int(w->boardKeys().ring().slot), ring);
+        }
+        if (landed >= 0) {
+            QVERIFY(shown(landed));
+            QVERIFY(!w->control(layout::boxSlot(static_cast<std::int16_t>(landed)))->isHidden());
+        }
+        if (left >= 0) {
+            QVERIFY(!shown(left));
+            QVERIFY(w->control(layout::boxSlot(static_cast<std::int16_t>(left)))->isHidden());
+        }
+        QCOMPARE(focus(), static_cast<QWidget*>(w->boardView()));
+    }
+
+    // The ring around the box: a light line and a dark one, each two pixels
+    // (device independent) wide, in whole device pixels (no blended edge),
+    // nothing else of the window changed; and where it lies over the gold,
+    // the box or its neighbours, its pixels stand out from what they cover
+    // by at least 3:1 over more than a two-pixel line all round the box.
+    void theRingIsSharpAndStandsOut()
+    {
+        const QImage before = shot();
+        toBoard();
+        const QImage after = shot();
+        save(after, QStringLiteral("ring-on-a-box"));
+        const QRect box = device(slotPixels(9));
+        QCOMPARE(device(w->boardView()->ringTarget()), box);
+        const int line = static_cast<int>(std::lround(BoardView::kRingLine * ratio()));
+        const QRect middle = box.adjusted(-line, -line, line, line);
+        const QRect outer = middle.adjusted(-line, -line, line, line);
+        int standsOut = 0;
+        double weakest = 1e9;
+        for (int y = 0; y < after.height(); ++y) {
+            for (int x = 0; x < after.width(); ++x) {
+                const QPoint p(x, y);
+                const QRgb now = after.pixel(p);
+                const bool ring = outer.contains(p) && !box.contains(p);
+                if (inButton(p)) {
+                    continue; // the first button's focus frame went away
+                }
+                if (!ring) {
+                    QVERIFY2(now == before.pixel(p),
+                             qPrintable(QStringLiteral("changed at %1,%2").arg(x).arg(y)));
+                    continue;
+                }
+                const QRgb wanted =
+                    middle.contains(p) ? BoardView::kRingInner : BoardView::kRingOuter;
+                QVERIFY2(qRgb(qRed(now), qGreen(now), qBlue(now)) == (wanted | 0xFF000000),
+                         qPrintable(QStringLiteral("blended at %1,%2").arg(x).arg(y)));
+                const double c = contrast(now, before.pixel(p));
+                if (c >= 3.0) {
+                    ++standsOut;
+                }
+                weakest = std::min(weakest, c);
+            }
+        }
+        const int perimeter = 2 * (box.width() + box.height());
+        const int twoPixelLine = 2 * static_cast<int>(std::lround(ratio())) * perimeter;
+        qInfo("ring at ratio %g: %d of %d device pixels at 3:1 or more against what they cover "
+              "(a two-pixel line round the box is %d); weakest pixel %.2f:1",
+              ratio(), standsOut, outer.width() * outer.height() - box.width() * box.height(),
+              twoPixelLine, weakest);
+        QVERIFY(standsOut >= twoPixelLine);
+
+        // Without the focus no ring shows.
+        w->buttonView(ButtonName::Command1)->setFocus();
+        QVERIFY(w->boardView()->ringTarget().isEmpty());
+        QCOMPARE(shot(), before);
+    }
+
+    // While a box is lifted, its see-through copy stands where a drop would
+    // put it, under the ring around the zone; over its own place again, it
+    // stands on itself.
+    void theLiftedBoxShowsOverTheZone_data()
+    {
+        QTest::addColumn<int>("downs");
+        QTest::addColumn<int>("zone");    // ImageName, or -1 for its own place
+        QTest::addColumn<int>("landing"); // where the see-through box stands
+        QTest::newRow("left pan") << 1 << int(ImageName::Image4) << 15;
+        QTest::newRow("right pan") << 2 << int(ImageName::Image5) << 10;
+        QTest::newRow("answer slot") << 3 << int(ImageName::Image9) << 0;
+        QTest::newRow("trash") << 4 << int(ImageName::Image8) << 20;
+        QTest::newRow("its own place") << 5 << -1 << 9;
+    }
+    void theLiftedBoxShowsOverTheZone()
+    {
+        QFETCH(int, downs);
+        QFETCH(int, zone);
+        QFETCH(int, landing);
+        toBoard();
+        press(Qt::Key_Space);
+        for (int i = 0; i < downs; ++i) {
+            press(Qt::Key_Down);
+        }
+        const DragFeedback* ghost = w->dragFeedback();
+        QVERIFY(ghost->isVisible());
+        QCOMPARE(ghost->geometry(), slotPixels(landing));
+        const QRect ring = zone >= 0 ? zonePixels(static_cast<ImageName>(zone)) : slotPixels(9);
+        QCOMPARE(w->boardView()->ringTarget(), ring);
+        // The ring over the see-through box.
+        const QObjectList& order = w->children();
+        QVERIFY(order.indexOf(const_cast<DragFeedback*>(ghost)) < order.indexOf(w->boardView()));
+        save(shot(), QStringLiteral("lifted-over-%1")
+                         .arg(QString::fromLatin1(QTest::currentDataTag())
+                                  .replace(QLatin1Char(' '), QLatin1Char('-'))));
+        QVERIFY(shown(9)); // the box stays where it was until it is dropped
+    }
+
+    // A lifted box goes back when the board loses the focus, and when the
+    // mouse presses: the press then takes the box under the pointer.
+    void aLiftedBoxGoesBack()
+    {
+        toBoard();
+        press(Qt::Key_Space);
+        press(Qt::Key_Down);
+        QVERIFY(w->form().dragging());
+        w->buttonView(ButtonName::Command3)->setFocus();
+        QVERIFY(!w->boardKeys().lifted());
+        QVERIFY(!w->form().dragging());
+        QVERIFY(!w->dragFeedback()->isVisible());
+        QVERIFY(shown(9) && !shown(15));
+
+        toBoard();
+        press(Qt::Key_Space);
+        const QPoint box8 = slotPixels(8).center() + QPoint(0, 4);
+        QTest::mousePress(w.get(), Qt::LeftButton, {}, box8);
+        QVERIFY(!w->boardKeys().lifted());
+        QVERIFY(w->form().dragging());
+        QCOMPARE(int(w->form().draggedSlot), 8);
+        const QPoint pan = zonePixels(ImageName::Image4).topLeft() + QPoint(10, 10);
+        QTest::mouseMove(w.get(), pan);
+        QTest::mouseRelease(w.get(), Qt::LeftButton, {}, pan);
+        QVERIFY(shown(15) && !shown(8) && shown(9));
+    }
+};
+
+QTEST_MAIN(BoardKeysTest)
+#include "board_keys_test.moc"
