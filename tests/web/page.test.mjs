@@ -234,6 +234,29 @@ describe("a drag", () => {
     });
   }
 
+  test("with a pen moves a box as the mouse does", async () => {
+    const page = await S.openGame(chromium, site.url, S.DEVICES.desktop);
+    const info = await S.readPage(page);
+    const from = S.boxPoint(info, 9);
+    const to = S.freePoint(info, "Image5");
+    const cdp = await page.createCDPSession();
+    const pen = (type, p, buttons) => cdp.send("Input.dispatchMouseEvent", {
+      type, x: p.x, y: p.y, button: "left", buttons, clickCount: 1, pointerType: "pen",
+    });
+    await page.evaluate(() => document.getElementById("board").addEventListener("pointerdown",
+      (e) => { window.pressedWith = e.pointerType; }));
+    await pen("mouseMoved", from, 0);
+    await pen("mousePressed", from, 1);
+    assert.equal(await page.evaluate(() => window.pressedWith), "pen");
+    for (let i = 1; i <= 4; i++) {
+      await pen("mouseMoved", { x: from.x + ((to.x - from.x) * i) / 4, y: from.y + ((to.y - from.y) * i) / 4 }, 1);
+    }
+    assert.ok((await S.readPage(page)).dragging, "the pen did not take the box");
+    await pen("mouseReleased", to, 0);
+    assert.deepEqual((await S.readPage(page)).shown, [1, 2, 3, 4, 5, 6, 7, 8, 10]);
+    await page.close();
+  });
+
   test("takes no notice of a second finger", async () => {
     const page = await S.openGame(chromium, site.url, S.DEVICES.phoneLandscape);
     let info = await S.readPage(page);

@@ -459,6 +459,8 @@
         const first = boardEl.querySelector("button:not([disabled]):not([hidden])");
         if (first) first.focus({ preventScroll: true });
         document.body.dataset.state = "ready";
+        // When the board took its first input, for measuring the page.
+        if (performance.mark) performance.mark("board-ready");
       });
   }
 
