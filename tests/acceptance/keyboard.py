@@ -212,8 +212,10 @@ class KeyboardPlayer:
         return after
 
     def leave_board_to(self, button):
-        """Tab from the board: the first usable button takes the focus."""
-        self.key("Tab", BUTTON[button])
+        """Tab from the board: the first usable button takes the focus, and
+        the ring goes from the screen."""
+        self.key("Tab", BUTTON[button], shows=lambda image: not self.ring_shown(image),
+                 what="no ring once the board has lost the focus")
 
     def weigh(self, button, enabled_after):
         """Space on a focused weighing button; the scale's verdict from the

@@ -226,10 +226,6 @@ BoardView::BoardView(const Form1& form, const BoardKeys& keys, QWidget* parent)
     // and only from Tab and Shift+Tab (the window's order), never a click.
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::ClickFocus);
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-        items_[i] = new BoardItem(this, static_cast<int>(i));
-        QAccessible::registerAccessibleInterface(items_[i]);
-    }
     // Shown, with words, each time something away from the board is to be
     // heard; it draws nothing.
     notice_ = new QWidget(this);
@@ -242,8 +238,22 @@ BoardView::BoardView(const Form1& form, const BoardKeys& keys, QWidget* parent)
 BoardView::~BoardView()
 {
     for (BoardItem* item : items_) {
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(item));
+        if (item != nullptr) {
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(item));
+        }
     }
+}
+
+BoardItem* BoardView::item(std::size_t index) const
+{
+    // Made when first asked for: a player who never reaches the board, or
+    // no assistive technology, costs none of them.
+    BoardItem*& entry = items_.at(index);
+    if (entry == nullptr) {
+        entry = new BoardItem(const_cast<BoardView*>(this), static_cast<int>(index));
+        QAccessible::registerAccessibleInterface(entry);
+    }
+    return entry;
 }
 
 QRect BoardView::toPixels(const Frame& frame)
@@ -254,8 +264,13 @@ QRect BoardView::toPixels(const Frame& frame)
 
 QRect BoardView::ringBounds() const
 {
+    return band(ringTarget());
+}
+
+QRect BoardView::band(const QRect& target)
+{
     const int m = 2 * kRingLine;
-    return ringTarget().adjusted(-m, -m, m, m);
+    return target.adjusted(-m, -m, m, m);
 }
 
 BoardItem* BoardView::itemOfRing() const
@@ -263,12 +278,12 @@ BoardItem* BoardView::itemOfRing() const
     const BoardKeys::Ring ring = keys_.ring();
     switch (ring.kind) {
     case BoardKeys::Ring::Kind::None: return nullptr;
-    case BoardKeys::Ring::Kind::Box: return items_.at(static_cast<std::size_t>(ring.slot));
-    case BoardKeys::Ring::Kind::Back: return items_.at(kBackItem);
+    case BoardKeys::Ring::Kind::Box: return item(static_cast<std::size_t>(ring.slot));
+    case BoardKeys::Ring::Kind::Back: return item(kBackItem);
     case BoardKeys::Ring::Kind::Zone:
         for (std::size_t i = 0; i < kZoneItems.size(); ++i) {
             if (kZoneItems.at(i) == ring.zone) {
-                return items_.at(kBoxItems + i);
+                return item(kBoxItems + i);
             }
         }
         break;
@@ -279,9 +294,9 @@ BoardItem* BoardView::itemOfRing() const
 QList<QAccessibleInterface*> BoardView::items() const
 {
     QList<QAccessibleInterface*> shown;
-    for (BoardItem* item : items_) {
-        if (item->present()) {
-            shown.append(item);
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        if (BoardItem* it = item(i); it->present()) {
+            shown.append(it);
         }
     }
     return shown;
@@ -302,9 +317,9 @@ void BoardView::follow()
     const QRect ring =
         keys_.ring().kind == BoardKeys::Ring::Kind::None ? QRect() : toPixels(keys_.ringFrame());
     if (ring != ring_) {
-        update(ringBounds());
+        update(band(ring_));
         ring_ = ring;
-        update(ringBounds());
+        update(band(ring_));
     }
 }
 
@@ -405,12 +420,12 @@ void BoardView::focusInEvent(QFocusEvent* event)
         onFocusIn();
     }
     entering_ = false;
-    update(ringBounds());
+    update(band(ring_));
 }
 
 void BoardView::focusOutEvent(QFocusEvent* event)
 {
-    update(ringBounds());
+    update(band(ring_));
     QWidget::focusOutEvent(event);
     if (onFocusOut) {
         onFocusOut();

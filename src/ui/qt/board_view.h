@@ -93,6 +93,9 @@ class BoardView : public QWidget {
     friend class BoardItem;
     friend class BoardAccessible;
     BoardItem* itemOfRing() const;
+    BoardItem* item(std::size_t index) const;
+    // The band the ring covers around a frame.
+    static QRect band(const QRect& target);
     // Tells assistive technology that the item the ring is on has the focus.
     void tellFocus();
 
@@ -102,7 +105,7 @@ class BoardView : public QWidget {
     // One item per box slot, one per drop zone (Image4, Image5, Image9,
     // Image8), and one for the lifted box's own place. Owned by Qt's
     // accessibility registry once registered.
-    std::array<BoardItem*, 34> items_{};
+    mutable std::array<BoardItem*, 34> items_{};
     // The item that last took the accessible focus.
     BoardItem* focused_ = nullptr;
     QWidget* notice_ = nullptr;
