@@ -210,11 +210,12 @@ describe("a drag", () => {
       (page) => page.setViewport(S.DEVICES.phonePortrait)],
     ["the pointer is cancelled", "touch", S.DEVICES.phoneLandscape,
       (page) => S.touch(page, "touchCancel", [])],
-    ["the page is hidden", "mouse", S.DEVICES.desktop, async (page) => {
-      await page.evaluate(() => {
-        Object.defineProperty(document, "visibilityState", { value: "hidden", configurable: true });
-        document.dispatchEvent(new Event("visibilitychange"));
-      });
+    ["the page is hidden behind another tab", "mouse", S.DEVICES.desktop, async (page) => {
+      const other = await page.browser().newPage();
+      await other.bringToFront();
+      await page.waitForFunction(() => document.visibilityState === "hidden");
+      await other.close();
+      await page.bringToFront();
     }],
   ];
   for (const [what, input, device, interrupt] of INTERRUPTIONS) {
