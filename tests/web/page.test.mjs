@@ -109,7 +109,7 @@ describe("the board", () => {
         const sources = await page.evaluate(() =>
           Array.from(document.querySelectorAll("#board img[srcset]")).map((i) => i.currentSrc));
         assert.ok(sources.length >= 10);
-        const wanted = density === 2 ? /@2x\.png$/ : /\/[^@]+\.png$/;
+        const wanted = density === 2 ? /@2x\.webp$/ : /\/[^@]+\.webp$/;
         for (const src of sources) assert.match(src, wanted);
         await S.shoot(page, `fit-${device}-${browserName}`);
         await page.close();
@@ -308,6 +308,22 @@ describe("a browser that cannot run the game", () => {
     });
   }
 
+  test("whose copy of the page's script is lost says so in Arabic, not a blank page", async () => {
+    const page = await chromium.newPage();
+    await page.setRequestInterception(true);
+    page.on("request", (r) => (r.url().endsWith("/game.js") ? r.abort() : r.continue()));
+    await page.goto(site.url);
+    const said = (which) => page.evaluate((w) => {
+      const s = getComputedStyle(document.getElementById("stage"), w);
+      return s.visibility === "visible" ? s.content : "";
+    }, which);
+    await page.waitForFunction(() => getComputedStyle(document.getElementById("stage"), "::after")
+      .visibility === "visible", { timeout: 20000 });
+    assert.match(await said("::before"), /جارٍ تحميل اللعبة/);
+    assert.match(await said("::after"), /أعد تحميل الصفحة/);
+    await page.close();
+  });
+
   test("with scripts blocked is told so in Arabic", async () => {
     const page = await chromium.newPage();
     await page.setJavaScriptEnabled(false);
@@ -315,6 +331,10 @@ describe("a browser that cannot run the game", () => {
     const text = await page.$eval("body", (b) => b.innerText);
     assert.match(text, /JavaScript/);
     assert.match(text, /لا تعمل هذه اللعبة/);
+    // And no word of loading over it.
+    await new Promise((resolve) => setTimeout(resolve, 1500));
+    assert.equal(await page.evaluate(() =>
+      getComputedStyle(document.getElementById("stage"), "::before").content), "none");
     await page.close();
   });
 });
