@@ -8,6 +8,7 @@ import fs from "node:fs";
 import path from "node:path";
 import os from "node:os";
 import zlib from "node:zlib";
+import { createHash } from "node:crypto";
 import { fileURLToPath } from "node:url";
 import puppeteer from "puppeteer-core";
 
@@ -21,6 +22,8 @@ const TYPES = {
   ".js": "text/javascript; charset=utf-8",
   ".wasm": "application/wasm",
   ".png": "image/png",
+  ".webp": "image/webp",
+  ".webmanifest": "application/manifest+json",
   ".woff2": "font/woff2",
   ".txt": "text/plain; charset=utf-8",
 };
@@ -371,4 +374,86 @@ export async function waitFor(page, what, predicate, timeout = 5000) {
     if (Date.now() > deadline) throw new Error(`waited in vain for ${what}: ${JSON.stringify(info.shown)}`);
     await new Promise((r) => setTimeout(r, 50));
   }
+}
+
+// ---- A static host -----------------------------------------------------------------
+
+// The site served as a static web host serves it: text compressed (brotli
+// where the browser offers it, gzip otherwise), an ETag on every file and
+// "no-cache", so that a browser asks again and is answered 304 when nothing
+// changed. It logs every answer with the bytes of its body. Its folder can be
+// changed (a new build put in place) and it can be stopped and started again
+// on the same port (the network cut and back).
+const COMPRESSED = new Set([".html", ".css", ".js", ".wasm", ".webmanifest", ".txt"]);
+
+export async function hostSite(root = SITE) {
+  const host = { root, log: [], url: null };
+  const sockets = new Set();
+  let server = null;
+  let port = 0;
+  const handler = (req, res) => {
+    const url = new URL(req.url, "http://localhost");
+    let file = path.normalize(path.join(host.root, decodeURIComponent(url.pathname)));
+    if (!file.startsWith(host.root)) {
+      res.writeHead(403).end();
+      return;
+    }
+    if (url.pathname.endsWith("/")) file = path.join(file, "index.html");
+    let body;
+    try {
+      body = fs.readFileSync(file);
+    } catch {
+      host.log.push({ path: url.pathname, status: 404, bytes: 0 });
+      res.writeHead(404).end();
+      return;
+    }
+    const ext = path.extname(file);
+    const etag = `"${createHash("sha256").update(body).digest("hex").slice(0, 32)}"`;
+    const headers = {
+      "Content-Type": TYPES[ext] || "application/octet-stream",
+      "Cache-Control": "no-cache",
+      ETag: etag,
+    };
+    if (req.headers["if-none-match"] === etag) {
+      host.log.push({ path: url.pathname, status: 304, bytes: 0 });
+      res.writeHead(304, headers).end();
+      return;
+    }
+    let encoding = null;
+    if (COMPRESSED.has(ext)) {
+      const accepted = String(req.headers["accept-encoding"] || "");
+      headers.Vary = "Accept-Encoding";
+      if (/\bbr\b/.test(accepted)) {
+        body = zlib.brotliCompressSync(body);
+        encoding = "br";
+      } else if (/\bgzip\b/.test(accepted)) {
+        body = zlib.gzipSync(body, { level: 9 });
+        encoding = "gzip";
+      }
+      if (encoding) headers["Content-Encoding"] = encoding;
+    }
+    headers["Content-Length"] = body.length;
+    host.log.push({ path: url.pathname, status: 200, bytes: body.length, encoding });
+    res.writeHead(200, headers);
+    res.end(body);
+  };
+  host.start = async () => {
+    server = http.createServer(handler);
+    server.on("connection", (socket) => {
+      sockets.add(socket);
+      socket.on("close", () => sockets.delete(socket));
+    });
+    await new Promise((resolve) => server.listen(port, "127.0.0.1", resolve));
+    port = server.address().port;
+    host.url = `http://127.0.0.1:${port}/`;
+  };
+  host.stop = async () => {
+    if (server === null) return;
+    const closing = new Promise((resolve) => server.close(resolve));
+    for (const socket of sockets) socket.destroy();
+    await closing;
+    server = null;
+  };
+  await host.start();
+  return host;
 }

@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
 # SPDX-FileCopyrightText: 2026 The Tarvoline developers
 # SPDX-License-Identifier: MIT
-"""Writes a TrueType face as WOFF2 for the web page.
+"""Writes a TrueType face as WOFF2 for the web page, keeping only the letters
+the page can show.
 
-    make_font.py INPUT.ttf OUTPUT.woff2
+    make_font.py INPUT.ttf OUTPUT.woff2 TEXT_FILE...
 
+Every character of the text files (the captions, the names, the page, its style and
+script), and printable ASCII, is kept, with the glyphs the face's shaping
+rules need to join them (initial, medial and final forms, ligatures, marks).
 Needs fontTools with Brotli (Debian: python3-fonttools, python3-brotli).
 """
 
@@ -12,12 +16,21 @@ import os
 import sys
 
 
+def page_characters(paths):
+    text = set(chr(c) for c in range(0x20, 0x7F))
+    for path in paths:
+        with open(path, encoding="utf-8") as f:
+            text.update(c for c in f.read() if ord(c) >= 0x80)
+    return text
+
+
 def main(argv):
-    if len(argv) != 3:
-        print("usage: make_font.py INPUT.ttf OUTPUT.woff2", file=sys.stderr)
+    if len(argv) < 4:
+        print("usage: make_font.py INPUT.ttf OUTPUT.woff2 TEXT_FILE...", file=sys.stderr)
         return 2
-    source, target = argv[1], argv[2]
+    source, target, texts = argv[1], argv[2], argv[3:]
     try:
+        from fontTools import subset
         from fontTools.ttLib import TTFont
         import brotli  # noqa: F401  (fontTools needs it for WOFF2)
     except ImportError as missing:
@@ -27,10 +40,23 @@ def main(argv):
     if not os.path.isfile(source):
         print("make_font.py: %s is missing; install fonts-noto-core" % source, file=sys.stderr)
         return 1
+    for path in texts:
+        if not os.path.isfile(path):
+            print("make_font.py: no text file %s" % path, file=sys.stderr)
+            return 1
+    options = subset.Options()
+    # Every shaping feature the face has: Arabic joins through them.
+    options.layout_features = ["*"]
+    options.name_IDs = ["*"]
+    options.name_languages = ["*"]
+    options.notdef_outline = True
+    options.flavor = "woff2"
     font = TTFont(source)
-    font.flavor = "woff2"
+    subsetter = subset.Subsetter(options)
+    subsetter.populate(unicodes=[ord(c) for c in page_characters(texts)])
+    subsetter.subset(font)
     os.makedirs(os.path.dirname(os.path.abspath(target)), exist_ok=True)
-    font.save(target, reorderTables=False)
+    subset.save_font(font, target, options)
     return 0
 
 

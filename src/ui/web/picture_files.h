@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: MIT
 // The page's picture files: each control's picture already stretched to the
 // control, at one and at two device pixels per pixel, named after the asset
-// and the size it is shown at ("box-55x27.png", "box-55x27@2x.png"). The
-// picture exporter writes them and the page asks for them by these names.
+// and the size it is shown at ("box-55x27.webp", "box-55x27@2x.webp"). The
+// picture exporter draws them and the build encodes them as WebP; the page
+// asks for them by these names.
 #pragma once
 
 #include "controls/controls.h"
@@ -58,9 +59,11 @@ constexpr PictureSize backgroundSize()
             layout::kClientHeight / layout::kTwipsPerPixel};
 }
 
-// "box-55x27.png" at density 1, "box-55x27@2x.png" at 2; the background is
-// "background.png" whatever it shows.
-inline std::string pictureFile(Asset asset, PictureSize size, int density)
+// "box-55x27.webp" at density 1, "box-55x27@2x.webp" at 2; the background is
+// "background.webp" whatever it shows. `extension` names the exporter's own
+// lossless drawing of the same picture, before the build encodes it.
+inline std::string pictureFile(Asset asset, PictureSize size, int density,
+                               std::string_view extension = ".webp")
 {
     std::string name(pictureStem(asset));
     if (name.empty()) {
@@ -72,8 +75,30 @@ inline std::string pictureFile(Asset asset, PictureSize size, int density)
     if (density != 1) {
         name += "@" + std::to_string(density) + "x";
     }
-    return name + ".png";
+    return name + std::string(extension);
 }
+
+// The colour around the board, as around the desktop window in full screen:
+// the page's surround, the installed app's theme and the maskable icon's
+// ground.
+inline constexpr layout::Rgb kSurround{0x2E, 0x25, 0x10};
+
+// The app's icons: the icon's design at 192 and 512 pixels, and at 512 as a
+// maskable icon (the disc inside the middle 80 %, the surround to the edges,
+// so that any mask a launcher cuts leaves the whole disc).
+struct AppIcon {
+    std::string_view file;
+    int size = 0;
+    bool maskable = false;
+};
+inline constexpr AppIcon kAppIcons[] = {
+    {"icon-32.png", 32, false},
+    {"icon-192.png", 192, false},
+    {"icon-512.png", 512, false},
+    {"icon-maskable-512.png", 512, true},
+};
+// The share of a maskable icon's side that every launcher's mask keeps.
+inline constexpr double kMaskableSafeShare = 0.8;
 
 struct PagePicture {
     Asset asset;

@@ -1,0 +1,38 @@
+# SPDX-FileCopyrightText: 2026 The Tarvoline developers
+# SPDX-License-Identifier: MIT
+# Encodes the page's pictures, drawn losslessly as PNG, as WebP.
+#
+#   cmake -DCWEBP=cwebp -DDRAWN=<png folder> -DOUT=<webp folder> -P encode_pictures.cmake
+#
+# The background is smooth shading without an edge: lossy WebP at quality 90
+# keeps every pixel within a few levels of the drawing at a twentieth of the
+# size. Every other picture has edges and transparency, and is encoded
+# without loss.
+cmake_minimum_required(VERSION 3.25)
+
+foreach(var CWEBP DRAWN OUT)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "encode_pictures.cmake needs -D${var}=...")
+  endif()
+endforeach()
+
+file(MAKE_DIRECTORY ${OUT})
+file(GLOB drawn LIST_DIRECTORIES false ${DRAWN}/*.png)
+if(NOT drawn)
+  message(FATAL_ERROR "no pictures in ${DRAWN}")
+endif()
+foreach(png IN LISTS drawn)
+  get_filename_component(name ${png} NAME)
+  string(REGEX REPLACE "\\.png$" ".webp" target ${name})
+  if(name MATCHES "^background[@.]")
+    set(how -q 90 -m 6)
+  else()
+    set(how -lossless -z 9)
+  endif()
+  execute_process(
+    COMMAND ${CWEBP} -quiet -metadata none ${how} ${png} -o ${OUT}/${target}
+    RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "cwebp could not encode ${png}")
+  endif()
+endforeach()
