@@ -47,6 +47,7 @@ ORCA = "/usr/bin/orca"
 LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 LOCALE = "ar_EG.UTF-8"
 
+
 class CheckError(AssertionError):
     pass
 
@@ -229,7 +230,6 @@ class HeardGame(Session):
         self.env.update(DISPLAY=self.display, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                         QT_ACCESSIBILITY="1", QT_QPA_PLATFORM="xcb")
         self.speech.start_orca(self.display, self.locpath)
-
 
 
 class OrcaListener:
