@@ -303,7 +303,7 @@
       const [px, py] = boardPoint(event);
       const left = box.el.offsetLeft;
       const top = box.el.offsetTop;
-      drag = { pointerId: event.pointerId, dx: px - left, dy: py - top };
+      drag = { pointerId: event.pointerId, dx: px - left, dy: py - top, left, top };
       try {
         boardEl.setPointerCapture(event.pointerId);
       } catch (e) {
@@ -316,6 +316,7 @@
       }
       dragBox.style.left = left + "px";
       dragBox.style.top = top + "px";
+      dragBox.style.transform = "";
       dragBox.style.width = box.el.offsetWidth + "px";
       dragBox.style.height = box.el.offsetHeight + "px";
       dragBox.hidden = false;
@@ -329,8 +330,10 @@
     showPointer(event);
     if (drag === null || event.pointerId !== drag.pointerId) return;
     const [px, py] = boardPoint(event);
-    dragBox.style.left = px - drag.dx + "px";
-    dragBox.style.top = py - drag.dy + "px";
+    // Moved by the compositor alone: nothing is laid out or painted again.
+    const x = px - drag.dx - drag.left;
+    const y = py - drag.dy - drag.top;
+    dragBox.style.transform = "translate(" + x + "px, " + y + "px)";
   }
 
   function onPointerUp(event) {
