@@ -317,9 +317,13 @@ void BoardView::follow()
     const QRect ring =
         keys_.ring().kind == BoardKeys::Ring::Kind::None ? QRect() : toPixels(keys_.ringFrame());
     if (ring != ring_) {
-        update(band(ring_));
+        // Drawn only while the board has the focus: nothing to repaint
+        // otherwise (taking the focus repaints it).
+        if (hasFocus()) {
+            update(band(ring_));
+            update(band(ring));
+        }
         ring_ = ring;
-        update(band(ring_));
     }
 }
 
