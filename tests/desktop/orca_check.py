@@ -194,7 +194,7 @@ class Speech:
 
     def spoken(self):
         """Every utterance so far, in order."""
-        return re.findall(r"SPEECH OUTPUT: '(.*)'", self.text())
+        return re.findall(r"SPEECH OUTPUT: '(.*)' ?\{'established", self.text())
 
     def stop_orca(self):
         if self.orca is not None and self.orca.poll() is None:
