@@ -309,7 +309,9 @@ describe("a browser that cannot run the game", () => {
   }
 
   test("whose copy of the page's script is lost says so in Arabic, not a blank page", async () => {
-    const page = await chromium.newPage();
+    // A context of its own: no service worker of an earlier visit answers.
+    const context = await chromium.createBrowserContext();
+    const page = await context.newPage();
     await page.setRequestInterception(true);
     page.on("request", (r) => (r.url().endsWith("/game.js") ? r.abort() : r.continue()));
     await page.goto(site.url);
@@ -317,11 +319,13 @@ describe("a browser that cannot run the game", () => {
       const s = getComputedStyle(document.getElementById("stage"), w);
       return s.visibility === "visible" ? s.content : "";
     }, which);
-    await page.waitForFunction(() => getComputedStyle(document.getElementById("stage"), "::after")
-      .visibility === "visible", { timeout: 20000 });
+    await page.waitForFunction(() => {
+      const after = getComputedStyle(document.getElementById("stage"), "::after");
+      return after.content !== "none" && after.visibility === "visible";
+    }, { timeout: 20000 });
     assert.match(await said("::before"), /جارٍ تحميل اللعبة/);
     assert.match(await said("::after"), /أعد تحميل الصفحة/);
-    await page.close();
+    await context.close();
   });
 
   test("with scripts blocked is told so in Arabic", async () => {
