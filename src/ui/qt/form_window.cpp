@@ -162,6 +162,11 @@ FormWindow::~FormWindow()
     form_.Timer1.onIntervalChanged = nullptr;
     form_.Timer2.onIntervalChanged = nullptr;
     form_.onEnd = nullptr;
+    // The board may lose the focus while the window's widgets go: nothing is
+    // left to tell.
+    board_->onKey = nullptr;
+    board_->onFocusIn = nullptr;
+    board_->onFocusOut = nullptr;
 }
 
 // ---- Building -----------------------------------------------------------------
