@@ -347,6 +347,29 @@ describe("what it costs", () => {
       }
     });
 
+  test("the pictures it asks for before the game starts are the ones the board shows", async () => {
+    const host = await S.hostSite();
+    try {
+      for (const device of ["exact", "desktop", "phoneLandscape", "phonePortrait"]) {
+        const context = await chromium.createBrowserContext();
+        const page = await S.openGame(context, host.url, S.DEVICES[device]);
+        await S.pictureDrawn(page);
+        const { early, shown } = await page.evaluate(() => ({
+          early: performance.getEntriesByType("resource")
+            .filter((e) => e.initiatorType === "link" && /\/pictures\//.test(e.name))
+            .map((e) => e.name),
+          shown: Array.from(document.images, (i) => i.currentSrc),
+        }));
+        await context.close();
+        assert.equal(early.length, 3, `${device}: ${early}`);
+        for (const url of early) assert.ok(shown.includes(url), `${device}: ${url} is not shown`);
+      }
+      assert.deepEqual(host.log.filter((r) => r.status === 404), [], "files not found");
+    } finally {
+      await host.stop();
+    }
+  });
+
   test("the font has every letter the page shows", async () => {
     const host = await S.hostSite();
     try {

@@ -389,6 +389,7 @@ const COMPRESSED = new Set([".html", ".css", ".js", ".wasm", ".webmanifest", ".t
 export async function hostSite(root = SITE) {
   const host = { root, log: [], url: null };
   const sockets = new Set();
+  const packed = new Map();
   let server = null;
   let port = 0;
   const handler = (req, res) => {
@@ -409,6 +410,12 @@ export async function hostSite(root = SITE) {
     }
     const ext = path.extname(file);
     const etag = `"${createHash("sha256").update(body).digest("hex").slice(0, 32)}"`;
+    // Compressed once per content, as a host that keeps compressed copies.
+    const compress = (how, make) => {
+      const key = `${how} ${etag}`;
+      if (!packed.has(key)) packed.set(key, make(body));
+      return packed.get(key);
+    };
     const headers = {
       "Content-Type": TYPES[ext] || "application/octet-stream",
       "Cache-Control": "no-cache",
@@ -424,10 +431,10 @@ export async function hostSite(root = SITE) {
       const accepted = String(req.headers["accept-encoding"] || "");
       headers.Vary = "Accept-Encoding";
       if (/\bbr\b/.test(accepted)) {
-        body = zlib.brotliCompressSync(body);
+        body = compress("br", (b) => zlib.brotliCompressSync(b));
         encoding = "br";
       } else if (/\bgzip\b/.test(accepted)) {
-        body = zlib.gzipSync(body, { level: 9 });
+        body = compress("gzip", (b) => zlib.gzipSync(b, { level: 9 }));
         encoding = "gzip";
       }
       if (encoding) headers["Content-Encoding"] = encoding;

@@ -117,7 +117,8 @@
         el.lang = "ar";
         el.dir = "rtl";
         if (l.points > 0) {
-          el.style.fontSize = (l.points * 96) / 72 + "px";
+          c.fontSize = (l.points * 96) / 72;
+          el.style.fontSize = c.fontSize + "px";
         }
         if (l.color) el.style.color = l.color;
         if (l.background) el.style.background = l.background;
@@ -240,16 +241,20 @@
     if (next) next.focus({ preventScroll: true });
   }
 
-  // A caption larger than its label shrinks until it fits.
+  // A caption larger than its label shrinks until it fits. Not before the
+  // page's faces are in: they are what it must fit in. A size left as it was
+  // costs no layout, so the labels that fit are measured all at once.
+  let facesLoaded = false;
   function fitLabel(c) {
     const el = c.el;
-    if (!(c.layout.points > 0) || el.hidden) return;
+    if (!(c.layout.points > 0) || el.hidden || !facesLoaded) return;
     let size = (c.layout.points * 96) / 72;
-    el.style.fontSize = size + "px";
+    if (c.fontSize !== size) el.style.fontSize = size + "px";
     while (el.scrollHeight > el.clientHeight + 1 && size > 8) {
       size -= 0.5;
       el.style.fontSize = size + "px";
     }
+    c.fontSize = size;
   }
 
   // ---- The board in the window -----------------------------------------------------
@@ -454,6 +459,7 @@
     Promise.all(faces)
       .catch(() => null)
       .then(() => {
+        facesLoaded = true;
         for (const c of controls) {
           if (c.layout.kind === "label") fitLabel(c);
         }

@@ -1,0 +1,336 @@
+// SPDX-FileCopyrightText: 2026 The Tarvoline developers
+// SPDX-License-Identifier: MIT
+// The web page measured against a floor page (bench/web.sh runs it): the time
+// from navigation to a board ready for input, cold and warm, in headless
+// Chromium on loopback; what the first and a repeat visit transfer; long
+// tasks during load; memory after load; one drag frame's work with the CPU
+// slowed four times.
+//
+// The floor page is the game's own page as it stands ready, saved as static
+// HTML: the same pictures, texts, style and font, with no script and no wasm.
+// Ready means: for the game, its board taking input (body[data-state=ready]);
+// for the floor, the document loaded; then for both, every picture decoded,
+// the fonts loaded and the next frame painted.
+//
+//   node bench/web/measure.mjs <site folder>      (RUNS=15 unless set)
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import * as S from "../../tests/web/support.mjs";
+
+const RUNS = Number(process.env.RUNS || 15);
+// Which parts to run: "visit", "load", "drag" (all unless set).
+const PARTS = (process.env.PARTS || "visit,load,drag").split(",");
+const site = path.resolve(process.argv[2] || S.SITE);
+const DEVICE = S.DEVICES.desktop;
+
+function median(values) {
+  const v = [...values].sort((a, b) => a - b);
+  const m = Math.floor(v.length / 2);
+  return v.length % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+const ms = (v) => `${v.toFixed(1)} ms`;
+const kb = (v) => `${(v / 1000).toFixed(1)} KB`;
+
+// Put in every page before its own scripts: watches long tasks, finds the
+// wasm module's memory, and tells when the board is ready.
+function probe() {
+  const longTasks = [];
+  try {
+    new PerformanceObserver((list) => {
+      for (const e of list.getEntries()) longTasks.push(Math.round(e.duration));
+    }).observe({ type: "longtask", buffered: true });
+  } catch {
+    // No long task timing in this browser.
+  }
+  let wasmMemory = null;
+  for (const name of ["instantiate", "instantiateStreaming"]) {
+    const original = WebAssembly[name];
+    WebAssembly[name] = async function (...args) {
+      const result = await original.apply(this, args);
+      const instance = result.instance || result;
+      for (const v of Object.values(instance.exports || {})) {
+        if (v instanceof WebAssembly.Memory) wasmMemory = v;
+      }
+      return result;
+    };
+  }
+  const loaded = new Promise((resolve) => {
+    const game = () => document.querySelector('script[src="game.js"]') !== null;
+    const check = () => {
+      if (!document.body) return false;
+      if (game() ? document.body.dataset.state === "ready" : document.readyState === "complete") {
+        resolve();
+        return true;
+      }
+      return false;
+    };
+    new MutationObserver(check).observe(document, { attributes: true, subtree: true,
+      attributeFilter: ["data-state"] });
+    document.addEventListener("readystatechange", check);
+  });
+  window.__ready = loaded
+    .then(() => Promise.all([document.fonts.ready,
+      ...Array.from(document.images).map((i) => i.decode().catch(() => null))]))
+    .then(() => new Promise((resolve) => requestAnimationFrame(() => {
+      // Right after the frame this callback runs before.
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => resolve(performance.now());
+      channel.port2.postMessage(0);
+    })))
+    .then((ready) => ({
+      ready,
+      longTasks,
+      wasm: wasmMemory ? wasmMemory.buffer.byteLength : 0,
+    }));
+}
+
+async function visit(context, url) {
+  const page = await context.newPage();
+  await page.setViewport(DEVICE);
+  await page.evaluateOnNewDocument(probe);
+  await page.goto(url);
+  const result = await page.evaluate(() => window.__ready);
+  return { page, result };
+}
+
+// A build without a service worker (an older one, measured for comparison)
+// has nothing to wait for.
+let hasWorker = true;
+async function workerReady(page) {
+  if (!hasWorker) return;
+  await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    if (!navigator.serviceWorker.controller) {
+      await new Promise((r) => navigator.serviceWorker.addEventListener("controllerchange", r,
+        { once: true }));
+    }
+  });
+}
+
+// The site and the floor page side by side in a folder of their own.
+async function makeFloor(root) {
+  const browser = await S.launch("chromium");
+  const host = await S.hostSite(root);
+  try {
+    const page = await S.openGame(browser, host.url, DEVICE);
+    await S.pictureDrawn(page);
+    const html = await page.evaluate(() => {
+      const doc = document.documentElement.cloneNode(true);
+      for (const el of doc.querySelectorAll("script, link[rel=preload][as=fetch], link[rel=manifest]")) {
+        el.remove();
+      }
+      doc.querySelector("#board").removeAttribute("data-loading");
+      return "<!DOCTYPE html>\n" + doc.outerHTML;
+    });
+    fs.writeFileSync(path.join(root, "floor.html"), html);
+  } finally {
+    await host.stop();
+    await browser.close();
+  }
+}
+
+// Cold: a fresh profile, nothing cached. Warm: the page opened once before in
+// the same profile (the game's service worker installed, the floor's files in
+// the browser's cache), then opened again.
+async function loadTimes(browser, host) {
+  const times = { game: { cold: [], warm: [] }, floor: { cold: [], warm: [] } };
+  const extra = { longTasks: [], wasm: [], heap: [], repeatBytes: [], repeatRequests: [] };
+  for (let run = 0; run < RUNS; run++) {
+    const order = run % 2 ? ["floor", "game"] : ["game", "floor"];
+    for (const which of order) {
+      const url = host.url + (which === "game" ? "" : "floor.html");
+      const context = await browser.createBrowserContext();
+      try {
+        const cold = await visit(context, url);
+        times[which].cold.push(cold.result.ready);
+        if (which === "game") {
+          extra.longTasks.push(...cold.result.longTasks);
+          extra.wasm.push(cold.result.wasm);
+          const session = await cold.page.createCDPSession();
+          await session.send("HeapProfiler.collectGarbage");
+          extra.heap.push((await session.send("Runtime.getHeapUsage")).usedSize);
+          await workerReady(cold.page);
+        }
+        await cold.page.close();
+        const seen = host.log.length;
+        const warm = await visit(context, url);
+        times[which].warm.push(warm.result.ready);
+        if (which === "game") {
+          const again = host.log.slice(seen);
+          extra.repeatBytes.push(again.reduce((s, r) => s + r.bytes, 0));
+          extra.repeatRequests.push(again.length);
+          extra.longTasks.push(...warm.result.longTasks);
+        }
+        await warm.page.close();
+      } finally {
+        await context.close();
+      }
+    }
+  }
+  return { times, extra };
+}
+
+// What a first visit transfers (the service worker's copies included), file
+// by file, as the host sent it.
+async function firstVisit(browser, host) {
+  const context = await browser.createBrowserContext();
+  try {
+    const seen = host.log.length;
+    const { page } = await visit(context, host.url);
+    await workerReady(page);
+    const log = host.log.slice(seen);
+    await page.close();
+    return log;
+  } finally {
+    await context.close();
+  }
+}
+
+// One drag of a box across the board with the CPU slowed 4 times, traced:
+// the main thread's work in each frame that carries a pointer move.
+async function dragFrames(browser, host) {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await S.openGame(context, host.url, DEVICE);
+    await S.pictureDrawn(page);
+    const info = await S.readPage(page);
+    const from = S.boxPoint(info, S.topBox(info.shown, "tray"));
+    const to = S.freePoint(info, S.DROP.leftPan);
+    const session = await page.createCDPSession();
+    await session.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+    await page.mouse.move(from.x, from.y);
+    await page.mouse.down();
+    const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), "tarvoline-trace-")), "t.json");
+    await page.tracing.start({ path: file, categories: ["devtools.timeline",
+      "disabled-by-default-devtools.timeline", "disabled-by-default-devtools.timeline.frame"] });
+    const steps = 40;
+    for (let i = 1; i <= steps; i++) {
+      await page.mouse.move(from.x + ((to.x - from.x) * i) / steps,
+        from.y + ((to.y - from.y) * i) / steps);
+      await new Promise((r) => setTimeout(r, 20));
+    }
+    await page.tracing.stop();
+    await page.mouse.up();
+    await session.send("Emulation.setCPUThrottlingRate", { rate: 1 });
+    const events = JSON.parse(fs.readFileSync(file, "utf8")).traceEvents;
+    fs.rmSync(path.dirname(file), { recursive: true, force: true });
+    await page.close();
+    return frameWork(events);
+  } finally {
+    await context.close();
+  }
+}
+
+const SCRIPTING = new Set(["EventDispatch", "FunctionCall", "FireAnimationFrame", "RunMicrotasks"]);
+const RENDERING = new Set(["UpdateLayoutTree", "Layout", "PrePaint", "Paint", "Layerize",
+  "UpdateLayer", "Commit", "CompositeLayers", "PaintImage", "Decode Image", "RasterTask"]);
+
+function frameWork(events) {
+  // The renderer's main thread: where the pointer moves are dispatched.
+  const moves = events.filter((e) => e.name === "EventDispatch" && e.ph === "X" &&
+    /^(pointermove|mousemove)$/.test(e.args?.data?.type));
+  if (!moves.length) return null;
+  const { pid, tid } = moves[0];
+  // Only the outermost of nested events counts (a function call inside an
+  // event dispatch is part of it).
+  const main = events
+    .filter((e) => e.pid === pid && e.tid === tid && e.ph === "X" &&
+      (SCRIPTING.has(e.name) || RENDERING.has(e.name)))
+    .sort((a, b) => a.ts - b.ts);
+  const outer = [];
+  let until = -Infinity;
+  for (const e of main) {
+    if (e.ts < until) continue;
+    outer.push(e);
+    until = e.ts + (e.dur || 0);
+  }
+  // Each move starts a frame's work, which ends where the next move starts.
+  const starts = moves.filter((e) => e.pid === pid && e.tid === tid).map((e) => e.ts)
+    .sort((a, b) => a - b);
+  const work = [];
+  const byName = {};
+  work.byName = byName;
+  for (let i = 0; i < starts.length; i++) {
+    const end = i + 1 < starts.length ? starts[i + 1] : starts[i] + 50000;
+    let scripting = 0;
+    let rendering = 0;
+    for (const e of outer) {
+      if (e.ts < starts[i] || e.ts >= end) continue;
+      if (SCRIPTING.has(e.name)) scripting += e.dur || 0;
+      else rendering += e.dur || 0;
+      byName[e.name] = (byName[e.name] || 0) + (e.dur || 0) / 1000 / starts.length;
+    }
+    work.push({ scripting: scripting / 1000, rendering: rendering / 1000 });
+  }
+  return work;
+}
+
+async function main() {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvoline-bench-"));
+  const root = path.join(folder, "site");
+  fs.cpSync(site, root, { recursive: true });
+  hasWorker = fs.existsSync(path.join(root, "sw.js"));
+  await makeFloor(root);
+  const host = await S.hostSite(root);
+  const browser = await S.launch("chromium");
+  try {
+    if (PARTS.includes("visit")) await reportFirstVisit(browser, host);
+    if (PARTS.includes("load")) await reportLoad(browser, host);
+    if (PARTS.includes("drag")) await reportDrag(browser, host);
+  } finally {
+    await browser.close();
+    await host.stop();
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+async function reportFirstVisit(browser, host) {
+    const files = await firstVisit(browser, host);
+    const sent = files.filter((r) => r.status === 200);
+    const total = sent.reduce((s, r) => s + r.bytes, 0);
+    console.log(`First visit (Chromium, ${DEVICE.width}x${DEVICE.height} at ratio ` +
+      `${DEVICE.deviceScaleFactor}; the service worker keeps every file): ${sent.length} files, ` +
+      `${kb(total)} (target at most 400 KB)`);
+    for (const r of [...sent].sort((a, b) => b.bytes - a.bytes)) {
+      console.log(`  ${r.path.padEnd(44)} ${String(r.bytes).padStart(7)} B${r.encoding ? ` ${r.encoding}` : ""}`);
+    }
+}
+
+async function reportLoad(browser, host) {
+    const { times, extra } = await loadTimes(browser, host);
+    console.log(`\nBoard ready for input, from navigation (median of ${RUNS}, headless Chromium, loopback):`);
+    for (const state of ["cold", "warm"]) {
+      const g = median(times.game[state]);
+      const f = median(times.floor[state]);
+      console.log(`  ${state}: game ${ms(g)}, floor ${ms(f)}: ${(g / f).toFixed(2)}x ` +
+        `(target at most 1.25x)`);
+      console.log(`    game  ${times.game[state].map((v) => v.toFixed(0)).join(" ")}`);
+      console.log(`    floor ${times.floor[state].map((v) => v.toFixed(0)).join(" ")}`);
+    }
+    console.log(`Repeat visit: ${median(extra.repeatBytes)} bytes from the network ` +
+      `(median; ${median(extra.repeatRequests)} requests)`);
+    const long = extra.longTasks.filter((d) => d > 50);
+    console.log(`Long tasks over 50 ms during load: ${long.length} in ${RUNS * 2} loads` +
+      (long.length ? ` (${long.join(", ")} ms)` : ""));
+    console.log(`Memory after load: JavaScript heap ${(median(extra.heap) / 1048576).toFixed(2)} MiB ` +
+      `(median, after a collection), wasm memory ${(median(extra.wasm) / 1048576).toFixed(2)} MiB`);
+}
+
+async function reportDrag(browser, host) {
+    const work = await dragFrames(browser, host);
+    if (!work) {
+      console.log("Drag: no pointer moves found in the trace");
+    } else {
+      const totals = work.map((w) => w.scripting + w.rendering);
+      const worst = Math.max(...totals);
+      console.log(`One drag frame, CPU slowed 4x (${work.length} moves): scripting ` +
+        `${ms(median(work.map((w) => w.scripting)))} + layout and paint ` +
+        `${ms(median(work.map((w) => w.rendering)))} = ${ms(median(totals))} (median; ` +
+        `worst ${ms(worst)}; target under 4 ms)`);
+      const parts = Object.entries(work.byName).sort((a, b) => b[1] - a[1]);
+      console.log(`  mean per move: ${parts.map(([n, v]) => `${n} ${v.toFixed(2)}`).join(", ")}`);
+    }
+}
+
+await main();
