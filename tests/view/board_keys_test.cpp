@@ -9,8 +9,10 @@
 //
 // With TARVOLINE_SHOTS set to a folder, the ring on a box and a lifted box
 // over each zone are saved there as pictures.
+#include "ui/names.h"
 #include "ui/qt/form_window.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QTest>
@@ -287,6 +289,70 @@ class BoardKeysTest : public QObject {
                          .arg(QString::fromLatin1(QTest::currentDataTag())
                                   .replace(QLatin1Char(' '), QLatin1Char('-'))));
         QVERIFY(shown(9)); // the box stays where it was until it is dropped
+    }
+
+    // What a screen reader finds at each step: the ring's item holds the
+    // focus, named with the step's words (the board gives its own focus up
+    // to it); what is said while the ring stays, a weighing's result and a
+    // bubble's words are a notification that shows. (That Orca speaks them
+    // as they change is checked with Orca itself, tests/desktop.)
+    void aScreenReaderFindsEachStep()
+    {
+        QAccessibleInterface* board = QAccessible::queryAccessibleInterface(w->boardView());
+        QAccessibleInterface* notice =
+            QAccessible::queryAccessibleInterface(w->boardView()->notice());
+        const auto ringItem = [board](const QString& words) {
+            QAccessibleInterface* item = board->focusChild();
+            QVERIFY(item != nullptr);
+            QCOMPARE(item->role(), QAccessible::ListItem);
+            QVERIFY(item->state().focused);
+            QVERIFY(!board->state().focused);
+            QCOMPARE(item->text(QAccessible::Name), words);
+            QVERIFY(board->indexOfChild(item) >= 0);
+            QCOMPARE(item->parent(), board);
+        };
+        const auto noticed = [notice, this](const QString& words) {
+            QVERIFY(w->boardView()->notice()->isVisible());
+            QCOMPARE(notice->role(), QAccessible::Notification);
+            QCOMPARE(notice->text(QAccessible::Name), words);
+        };
+        toBoard();
+        ringItem(QStringLiteral("علبة في صينية العلب، ١ من ٩"));
+        press(Qt::Key_Space);
+        ringItem(QStringLiteral("رفعت العلبة من صينية العلب"));
+        for (const char* over : {"فوق الكفة اليسرى، فارغة", "فوق الكفة اليمنى، فارغة",
+                                 "فوق مكان العلبة الناقصة، فارغ"}) {
+            press(Qt::Key_Down);
+            ringItem(QString::fromUtf8(over));
+        }
+        press(Qt::Key_Space);
+        ringItem(QStringLiteral("وضعت العلبة في مكان العلبة الناقصة. علبة في صينية العلب، ١ من ٨"));
+        // The answer slot is taken now: the box stays lifted, the ring stays.
+        for (const int key :
+             {Qt::Key_Space, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Space}) {
+            press(key);
+        }
+        QVERIFY(w->boardKeys().lifted());
+        noticed(QStringLiteral("لا يمكن وضع العلبة هنا: مكان العلبة الناقصة مشغول"));
+        press(Qt::Key_Escape);
+        ringItem(QStringLiteral("أعيدت العلبة إلى مكانها في صينية العلب"));
+
+        // A weighing: after it, the scale's verdict.
+        press(Qt::Key_Tab);
+        QCOMPARE(focus(), static_cast<QWidget*>(w->buttonView(ButtonName::Command1)));
+        press(Qt::Key_Space);
+        // The verdict follows the hidden selectors: it is the one the scale
+        // shows.
+        noticed(QString::fromStdString(names::weighingResult(w->form())));
+        QVERIFY(!notice->text(QAccessible::Name).isEmpty());
+
+        // A throw before the scale has cleared the box: the failure bubble's
+        // words.
+        toBoard();
+        for (const int key : {Qt::Key_Home, Qt::Key_Space, Qt::Key_Up, Qt::Key_Space}) {
+            press(key);
+        }
+        noticed(QStringLiteral("لقد وضعت العلبة المطلوبة في المهملات، حاول مرة أخرى"));
     }
 
     // A lifted box goes back when the board loses the focus, and when the
