@@ -12,7 +12,8 @@
 // for the floor, the document loaded; then for both, every picture decoded,
 // the fonts loaded and the next frame painted.
 //
-//   node bench/web/measure.mjs <site folder>      (RUNS=15 unless set)
+//   node bench/web/measure.mjs <site folder>
+//   (RUNS=15, PARTS=visit,load,drag and THROTTLE=4 unless set)
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -198,7 +199,7 @@ async function dragFrames(browser, host) {
     const from = S.boxPoint(info, S.topBox(info.shown, "tray"));
     const to = S.freePoint(info, S.DROP.leftPan);
     const session = await page.createCDPSession();
-    await session.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+    await session.send("Emulation.setCPUThrottlingRate", { rate: Number(process.env.THROTTLE || 4) });
     await page.mouse.move(from.x, from.y);
     await page.mouse.down();
     const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), "tarvoline-trace-")), "t.json");
@@ -255,13 +256,17 @@ function frameWork(events) {
     const end = i + 1 < starts.length ? starts[i + 1] : starts[i] + 50000;
     let scripting = 0;
     let rendering = 0;
+    let cpu = 0;
     for (const e of outer) {
       if (e.ts < starts[i] || e.ts >= end) continue;
       if (SCRIPTING.has(e.name)) scripting += e.dur || 0;
       else rendering += e.dur || 0;
+      // The thread's own time (the slowdown counts in it), not the time it
+      // waited while other processes held the CPU.
+      cpu += e.tdur || 0;
       byName[e.name] = (byName[e.name] || 0) + (e.dur || 0) / 1000 / starts.length;
     }
-    work.push({ scripting: scripting / 1000, rendering: rendering / 1000 });
+    work.push({ scripting: scripting / 1000, rendering: rendering / 1000, cpu: cpu / 1000 });
   }
   return work;
 }
@@ -324,10 +329,12 @@ async function reportDrag(browser, host) {
     } else {
       const totals = work.map((w) => w.scripting + w.rendering);
       const worst = Math.max(...totals);
-      console.log(`One drag frame, CPU slowed 4x (${work.length} moves): scripting ` +
+      console.log(`One drag frame, CPU slowed ${process.env.THROTTLE || 4}x (${work.length} moves): scripting ` +
         `${ms(median(work.map((w) => w.scripting)))} + layout and paint ` +
         `${ms(median(work.map((w) => w.rendering)))} = ${ms(median(totals))} (median; ` +
         `worst ${ms(worst)}; target under 4 ms)`);
+      console.log(`  the main thread's own CPU time in it: ${ms(median(work.map((w) => w.cpu)))} ` +
+        "(median; the rest of the frame's time it waited for a CPU)");
       const parts = Object.entries(work.byName).sort((a, b) => b[1] - a[1]);
       console.log(`  mean per move: ${parts.map(([n, v]) => `${n} ${v.toFixed(2)}`).join(", ")}`);
     }
