@@ -3,8 +3,10 @@
 // The web page's way into the game: the same Form1 and handlers as the
 // desktop window, behind a few calls. The page forwards presses, releases,
 // pointer moves (in twips), button clicks and timer ticks, and draws what
-// controls() and state() report; every rule stays here in the core.
+// controls() and state() report; every rule stays here in the core. The
+// board's keys go to the same keyboard model as the desktop window's.
 #include "ui/form.h"
+#include "ui/keyboard.h"
 #include "ui/layout.h"
 #include "ui/names.h"
 #include "ui/web/picture_files.h"
@@ -13,7 +15,9 @@
 #include <emscripten/val.h>
 
 #include <array>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace tarvoline::web {
 
@@ -107,6 +111,60 @@ val rect(int left, int top, int width, int height)
     return r;
 }
 
+val rect(const Frame& f)
+{
+    return rect(f.left, f.top, f.width, f.height);
+}
+
+std::optional<BoardKey> boardKey(std::string_view name)
+{
+    static constexpr std::pair<std::string_view, BoardKey> kKeys[] = {
+        {"up", BoardKey::Up},         {"down", BoardKey::Down}, {"left", BoardKey::Left},
+        {"right", BoardKey::Right},   {"next", BoardKey::Next}, {"previous", BoardKey::Previous},
+        {"home", BoardKey::Home},     {"end", BoardKey::End},   {"activate", BoardKey::Activate},
+        {"escape", BoardKey::Escape},
+    };
+    for (const auto& [n, key] : kKeys) {
+        if (n == name) {
+            return key;
+        }
+    }
+    return std::nullopt;
+}
+
+val keyResult(const BoardKeys::Result& r)
+{
+    val out = val::object();
+    out.set("handled", r.handled);
+    out.set("speech", r.speech);
+    return out;
+}
+
+// The drop zones as the board's items list them, in the order a lifted box
+// visits them.
+constexpr std::array<layout::ImageName, 4> kZoneItems{
+    layout::ImageName::Image4, layout::ImageName::Image5, layout::ImageName::Image9,
+    layout::ImageName::Image8};
+
+int boxesIn(const Form1& form, const layout::Zone& zone)
+{
+    int n = 0;
+    for (int i = zone.first; i <= zone.last; ++i) {
+        n += form.Image3.at(static_cast<std::size_t>(i)).visible ? 1 : 0;
+    }
+    return n;
+}
+
+const layout::Zone& zoneOf(layout::ImageName zone)
+{
+    switch (zone) {
+    case layout::ImageName::Image4: return layout::kLeftPanZone;
+    case layout::ImageName::Image5: return layout::kRightPanZone;
+    case layout::ImageName::Image9: return layout::kAnswerZone;
+    default: return layout::kTrashZone;
+    }
+}
+
 } // namespace
 
 // One game: the window as data and the page's handle on it.
@@ -121,7 +179,15 @@ class Game {
     }
 
     // ---- Input ---------------------------------------------------------------
-    bool pressAt(int x, int y) { return !form_.ended() && form_.pressAt(x, y); }
+    bool pressAt(int x, int y)
+    {
+        if (form_.ended()) {
+            return false;
+        }
+        // A box lifted with the keyboard goes back: the mouse takes over.
+        keys_.focusOut();
+        return form_.pressAt(x, y);
+    }
     void releaseAt(int x, int y)
     {
         if (!form_.ended()) {
@@ -277,8 +343,88 @@ class Game {
     // What the scale says after the latest weighing.
     std::string weighingResult() const { return names::weighingResult(form_); }
 
+    // ---- The board with the keyboard -------------------------------------------
+    // The board's keys by name ("up", "down", "left", "right", "next",
+    // "previous", "home", "end", "activate", "escape"): whether the board used
+    // the key, and what a screen reader says now.
+    val key(const std::string& name)
+    {
+        const std::optional<BoardKey> k = boardKey(name);
+        if (!k || form_.ended()) {
+            return keyResult({});
+        }
+        return keyResult(keys_.key(*k));
+    }
+    val focusIn() { return keyResult(form_.ended() ? BoardKeys::Result{} : keys_.focusIn()); }
+    void focusOut() { keys_.focusOut(); }
+    val refresh() { return keyResult(keys_.refresh()); }
+    bool lifted() const { return keys_.lifted(); }
+    int liftedSlot() const { return keys_.lifted() ? keys_.liftedSlot() : -1; }
+    std::string describeRing() const { return keys_.describeRing(); }
+    // Where the ring is: kind ("none", "box", "zone", "back"), the slot (box,
+    // back: the box's own slot) and the zone's key ("Image4").
+    val ring() const
+    {
+        const BoardKeys::Ring r = keys_.ring();
+        val out = val::object();
+        switch (r.kind) {
+        case BoardKeys::Ring::Kind::None: out.set("kind", "none"); break;
+        case BoardKeys::Ring::Kind::Box: out.set("kind", "box"); break;
+        case BoardKeys::Ring::Kind::Zone: out.set("kind", "zone"); break;
+        case BoardKeys::Ring::Kind::Back: out.set("kind", "back"); break;
+        }
+        out.set("slot", r.slot);
+        out.set("zone", r.kind == BoardKeys::Ring::Kind::Zone
+                            ? val(controlKey(layout::image(r.zone)))
+                            : val::null());
+        return out;
+    }
+    // In twips; empty (all 0) without a ring or a lifted box.
+    val ringFrame() const { return rect(keys_.ringFrame()); }
+    val ghostFrame() const { return rect(keys_.ghostFrame()); }
+
+    // The board's items for a screen reader: the boxes on the board, the
+    // drop zones and, while a box is lifted, its own place; each with an id,
+    // its name (the one the ring is on: what the model says of it) and
+    // whether the ring is on it.
+    val items() const
+    {
+        const BoardKeys::Ring r = keys_.ring();
+        val out = val::array();
+        int i = 0;
+        const auto add = [&](const std::string& id, std::string name, bool current) {
+            val item = val::object();
+            item.set("id", id);
+            item.set("name", current ? keys_.describeRing() : std::move(name));
+            item.set("current", current);
+            out.set(i++, item);
+        };
+        for (std::int16_t s = 0; s < layout::kSlotCount; ++s) {
+            if (form_.Image3.at(static_cast<std::size_t>(s)).visible) {
+                add("box-" + std::to_string(s), "علبة في " + names::placeOfSlot(s),
+                    r.kind == BoardKeys::Ring::Kind::Box && r.slot == s);
+            }
+        }
+        for (const layout::ImageName zone : kZoneItems) {
+            const layout::Zone& place = zoneOf(zone);
+            std::string name = names::placeOfZone(zone);
+            if (place.first != place.last) {
+                name += "، " + names::boxCount(boxesIn(form_, place));
+            }
+            add("zone-" + controlKey(layout::image(zone)), std::move(name),
+                r.kind == BoardKeys::Ring::Kind::Zone && r.zone == zone);
+        }
+        if (keys_.lifted()) {
+            add("back", "مكان العلبة الأول في " + names::placeOfSlot(keys_.liftedSlot()),
+                r.kind == BoardKeys::Ring::Kind::Back);
+        }
+        return out;
+    }
+
   private:
     Form1 form_;
+    // The same keyboard model for the life of the game.
+    BoardKeys keys_{form_};
     std::array<int, 2> timerSets_{};
 };
 
@@ -300,6 +446,17 @@ EMSCRIPTEN_BINDINGS(tarvoline)
         .function("controls", &Game::controls)
         .function("state", &Game::state)
         .function("weighingResult", &Game::weighingResult)
+        .function("key", &Game::key)
+        .function("focusIn", &Game::focusIn)
+        .function("focusOut", &Game::focusOut)
+        .function("refresh", &Game::refresh)
+        .function("lifted", &Game::lifted)
+        .function("liftedSlot", &Game::liftedSlot)
+        .function("describeRing", &Game::describeRing)
+        .function("ring", &Game::ring)
+        .function("ringFrame", &Game::ringFrame)
+        .function("ghostFrame", &Game::ghostFrame)
+        .function("items", &Game::items)
         .class_function("background", &Game::background)
         .class_function("boardWidth", &Game::boardWidth)
         .class_function("boardHeight", &Game::boardHeight)

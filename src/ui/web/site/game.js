@@ -229,6 +229,8 @@
     if (lostFocus) focusNextButton(lostFocus);
     syncClocks();
     if (game.ended()) end();
+    // The board's keys (keys.js) follow every change of the game.
+    boardEl.dispatchEvent(new Event("tarvoline-render"));
   }
 
   // A focused button that goes grey hands the focus on to the next button
@@ -430,6 +432,8 @@
     game = new Game();
     build();
     fit();
+    // keys.js plays the board with the keyboard on the same game.
+    boardEl.dispatchEvent(new CustomEvent("tarvoline-start", { detail: { game, render, twipsPerPixel } }));
     render();
 
     boardEl.addEventListener("pointerdown", onPointerDown);

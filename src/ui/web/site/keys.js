@@ -1,0 +1,297 @@
+// SPDX-FileCopyrightText: 2026 The Tarvoline developers
+// SPDX-License-Identifier: MIT
+//
+// The board played with the keyboard alone, and heard with a screen reader.
+// The board is one more stop of the tab chain, after the buttons. Its keys
+// go to the core's keyboard model (the same one the desktop window uses),
+// which decides everything: where the ring is, what a lift and a drop do,
+// and what is said. This file only draws the ring and the see-through box
+// where the model puts them, names the board's items for a screen reader,
+// and puts each step's words in a polite live region.
+"use strict";
+
+(function () {
+  const boardEl = document.getElementById("board");
+  const stageEl = document.getElementById("stage");
+  if (!boardEl || !stageEl) return;
+
+  // The keys the board plays with, by the names the model takes. Tab and
+  // Shift+Tab carry a lifted box; with none lifted the model leaves them to
+  // the browser, and the focus leaves the board.
+  const KEYS = {
+    ArrowUp: "up",
+    ArrowDown: "down",
+    ArrowLeft: "left",
+    ArrowRight: "right",
+    Home: "home",
+    End: "end",
+    " ": "activate",
+    Spacebar: "activate",
+    Enter: "activate",
+    Escape: "escape",
+    Esc: "escape",
+  };
+
+  // Each line of the ring this many CSS pixels wide on a board at scale 1,
+  // wider on a board drawn larger: a light line next to the box or zone, a
+  // dark one around it, so that one of them stands out from whatever lies
+  // under it (the gold, a box, a zone's black frame).
+  const RING_LINE = 2;
+
+  const HELP =
+    "اللعب بلوحة المفاتيح: الأسهم تنقل بين العلب، و Home و End إلى أول علبة وآخرها، " +
+    "والمسافة أو Enter ترفع العلبة، ثم Tab أو الأسهم تنقلها إلى الكفة اليسرى فاليمنى " +
+    "فمكان العلبة الناقصة فالمهملات، والمسافة أو Enter تضعها، وEscape تعيدها إلى مكانها.";
+
+  let game = null;
+  let render = null;
+  let twipsPerPixel = 15;
+  let focused = false;
+
+  // ---- The page's parts ----------------------------------------------------------
+
+  // The board's stop in the tab chain: after the buttons (it follows the
+  // board), over the whole board, taking no pointer. For a screen reader
+  // a list of the board's items, the one under the ring active.
+  const stop = document.createElement("div");
+  stop.id = "board-keys";
+  stop.className = "board-keys";
+  stop.tabIndex = 0;
+  stop.lang = "ar";
+  stop.dir = "rtl";
+  stop.setAttribute("role", "listbox");
+  stop.setAttribute("aria-label", "لوحة اللعب");
+  stop.setAttribute("aria-describedby", "board-keys-help");
+
+  const help = document.createElement("p");
+  help.id = "board-keys-help";
+  help.className = "visually-hidden";
+  help.lang = "ar";
+  help.dir = "rtl";
+  help.textContent = HELP;
+
+  // What was said at the latest step, for a screen reader to read out.
+  const said = document.createElement("div");
+  said.id = "board-keys-said";
+  said.className = "visually-hidden";
+  said.lang = "ar";
+  said.dir = "rtl";
+  said.setAttribute("aria-live", "polite");
+  said.setAttribute("aria-atomic", "true");
+
+  // The ring, drawn over the board in whole device pixels.
+  const ring = document.createElement("div");
+  ring.className = "key-ring";
+  ring.setAttribute("aria-hidden", "true");
+  ring.hidden = true;
+  ring.appendChild(document.createElement("div"));
+
+  // The lifted box, see-through, where a drop would put it.
+  const ghost = document.createElement("img");
+  ghost.className = "key-box";
+  ghost.alt = "";
+  ghost.draggable = false;
+  ghost.hidden = true;
+
+  stageEl.appendChild(help);
+  stageEl.appendChild(said);
+  stageEl.appendChild(ring);
+
+  // ---- Speech --------------------------------------------------------------------
+
+  // The words of one step, said together once the step is over: the key's
+  // own words first, then what followed from it (the ring moved off a box
+  // that can no longer be taken, the scale's result).
+  let pending = [];
+  function say(text) {
+    if (!text) return;
+    if (pending.length === 0) queueMicrotask(flush);
+    pending.push(text);
+  }
+  function flush() {
+    // A new node each time, so that the same words said twice are heard twice.
+    const p = document.createElement("p");
+    p.textContent = pending.join(". ");
+    pending = [];
+    said.replaceChildren(p);
+  }
+
+  // ---- Items for a screen reader ---------------------------------------------------
+
+  const items = new Map();
+  function updateItems() {
+    const list = game.ended() ? [] : game.items();
+    const ids = new Set();
+    let current = null;
+    let before = null;
+    for (let i = list.length - 1; i >= 0; i--) {
+      const item = list[i];
+      const id = "board-item-" + item.id;
+      ids.add(id);
+      let el = items.get(id);
+      if (!el) {
+        el = document.createElement("div");
+        el.id = id;
+        el.className = "visually-hidden";
+        el.setAttribute("role", "option");
+        items.set(id, el);
+      }
+      if (el.textContent !== item.name) el.textContent = item.name;
+      const selected = item.current ? "true" : "false";
+      if (el.getAttribute("aria-selected") !== selected) el.setAttribute("aria-selected", selected);
+      if (el.parentNode !== stop || el.nextSibling !== before) stop.insertBefore(el, before);
+      before = el;
+      if (item.current) current = id;
+    }
+    for (const [id, el] of items) {
+      if (!ids.has(id)) {
+        el.remove();
+        items.delete(id);
+      }
+    }
+    if (current) {
+      if (stop.getAttribute("aria-activedescendant") !== current) {
+        stop.setAttribute("aria-activedescendant", current);
+      }
+    } else {
+      stop.removeAttribute("aria-activedescendant");
+    }
+  }
+
+  // ---- Drawing ---------------------------------------------------------------------
+
+  // A rectangle of the board (twips) in device pixels of the viewport.
+  function devicePixels(frame, board, scale, dpr) {
+    const x = (twips) => Math.round((board.left + (twips / twipsPerPixel) * scale) * dpr);
+    const y = (twips) => Math.round((board.top + (twips / twipsPerPixel) * scale) * dpr);
+    return {
+      left: x(frame.left),
+      top: y(frame.top),
+      right: x(frame.left + frame.width),
+      bottom: y(frame.top + frame.height),
+    };
+  }
+
+  function drawRing() {
+    if (!focused || game.ended() || boardEl.hidden) {
+      ring.hidden = true;
+      return;
+    }
+    const board = boardEl.getBoundingClientRect();
+    const scale = board.width / boardEl.offsetWidth;
+    const dpr = window.devicePixelRatio || 1;
+    let frame = game.ringFrame();
+    if (frame.width === 0) {
+      // No box can be taken: the ring goes round the whole board.
+      const w = boardEl.offsetWidth * twipsPerPixel;
+      const h = boardEl.offsetHeight * twipsPerPixel;
+      const m = 3 * RING_LINE * twipsPerPixel;
+      frame = { left: m, top: m, width: w - 2 * m, height: h - 2 * m };
+    }
+    const d = devicePixels(frame, board, scale, dpr);
+    const line = Math.max(1, Math.round(RING_LINE * Math.max(1, scale) * dpr));
+    const css = (v) => v / dpr + "px";
+    ring.style.left = css(d.left - 2 * line);
+    ring.style.top = css(d.top - 2 * line);
+    ring.style.width = css(d.right - d.left + 4 * line);
+    ring.style.height = css(d.bottom - d.top + 4 * line);
+    ring.style.borderWidth = css(line);
+    ring.firstChild.style.borderWidth = css(line);
+    ring.hidden = false;
+  }
+
+  function drawGhost() {
+    if (!game.lifted() || game.ended()) {
+      ghost.hidden = true;
+      return;
+    }
+    const box = boardEl.querySelector('[data-key="Image3(' + game.liftedSlot() + ')"] img');
+    const src = box ? box.currentSrc || box.src : "";
+    if (src && ghost.getAttribute("src") !== src) ghost.src = src;
+    const f = game.ghostFrame();
+    ghost.style.left = f.left / twipsPerPixel + "px";
+    ghost.style.top = f.top / twipsPerPixel + "px";
+    ghost.style.width = f.width / twipsPerPixel + "px";
+    ghost.style.height = f.height / twipsPerPixel + "px";
+    ghost.hidden = false;
+  }
+
+  function update() {
+    // After Exit nothing is left to play.
+    if (game.ended() !== stop.hidden) stop.hidden = game.ended();
+    updateItems();
+    drawGhost();
+    drawRing();
+    boardEl.dataset.lifted = game.lifted() ? "1" : "";
+  }
+
+  // ---- Input -----------------------------------------------------------------------
+
+  function onKeyDown(event) {
+    if (event.ctrlKey || event.altKey || event.metaKey || event.isComposing) return;
+    const name = event.key === "Tab" ? (event.shiftKey ? "previous" : "next") : KEYS[event.key];
+    if (!name) return;
+    if (event.repeat && (name === "activate" || name === "escape")) {
+      // Holding Space lifts and drops nothing twice.
+      event.preventDefault();
+      return;
+    }
+    const result = game.key(name);
+    if (!result.handled) return;
+    event.preventDefault();
+    say(result.speech);
+    render();
+  }
+
+  function onFocus() {
+    focused = true;
+    const result = game.focusIn();
+    update();
+    say(result.speech);
+  }
+
+  // The board lost the focus (another stop, another window, a click away):
+  // a lifted box goes back.
+  function onBlur() {
+    focused = false;
+    game.focusOut();
+    render();
+  }
+
+  function onRender() {
+    // After a click, a tick, a drop: the ring leaves a box that can no
+    // longer be taken.
+    const moved = game.refresh();
+    update();
+    if (focused) say(moved.speech);
+  }
+
+  // A weighing's result is said however the button was pressed.
+  function onClick(event) {
+    const button = event.target.closest && event.target.closest("button");
+    if (!button || game.ended()) return;
+    const key = button.dataset.key;
+    if (key === "Command1" || key === "Command2") say(game.weighingResult());
+  }
+
+  boardEl.addEventListener("tarvoline-start", (event) => {
+    game = event.detail.game;
+    render = event.detail.render;
+    twipsPerPixel = event.detail.twipsPerPixel;
+    boardEl.appendChild(ghost);
+    stageEl.insertBefore(stop, boardEl.nextSibling);
+    stop.addEventListener("keydown", onKeyDown);
+    stop.addEventListener("focus", onFocus);
+    stop.addEventListener("blur", onBlur);
+    boardEl.addEventListener("tarvoline-render", onRender);
+    boardEl.addEventListener("click", onClick);
+    // After the board is fitted to the window again.
+    window.addEventListener("resize", () => requestAnimationFrame(drawRing));
+    document.addEventListener("visibilitychange", () => {
+      if (document.visibilityState === "hidden") {
+        game.focusOut();
+        render();
+      }
+    });
+  });
+})();
