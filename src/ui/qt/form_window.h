@@ -105,8 +105,6 @@ class FormWindow : public QWidget {
     // After any change of the game: the ring leaves boxes that can no longer
     // be taken, the see-through box follows a lifted one.
     void followBoard();
-    // What the scale or a bubble says once a click or a drop has changed it.
-    void announceOutcome(bool weighed);
     void endGame();
     // The pointer over a point of the window: what a press or a release there
     // would do, as the game's routing decides it.
