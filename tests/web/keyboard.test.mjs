@@ -90,9 +90,7 @@ class Player {
   // after the last button, Exit, and says the box under the ring.
   async toBoard() {
     const seen = [await this.focused()];
-    // Round the whole chain at most twice: headless Chromium now and then
-    // lets a Tab pressed by the test pass over the board.
-    for (let i = 0; i < 12 && seen.at(-1) !== "board-keys"; i++) {
+    for (let i = 0; i < 6 && seen.at(-1) !== "board-keys"; i++) {
       await this.press("Tab");
       seen.push(await this.focused());
     }
@@ -352,6 +350,51 @@ for (const name of ["chromium", "firefox"]) {
       });
   });
 }
+
+describe("the keys on screen", () => {
+  let browser;
+  before(async () => {
+    browser = await S.launch("chromium");
+  });
+  after(async () => {
+    await browser.close();
+  });
+
+  // Beside the board where the window leaves room, never over it; only
+  // while the board has the focus.
+  const WINDOWS = [
+    ["a wide window, on the right", { width: 1600, height: 800, deviceScaleFactor: 1 }, "right"],
+    ["a tall window, below", { width: 1000, height: 1000, deviceScaleFactor: 1 }, "below"],
+    ["the board's own size, nowhere", S.DEVICES.exact, null],
+  ];
+  for (const [what, device, where] of WINDOWS) {
+    test(`in ${what}`, async () => {
+      const page = await S.openGame(browser, site.url, device);
+      const hint = () => page.evaluate(() => {
+        const h = document.querySelector(".keys-hint");
+        const r = h.getBoundingClientRect();
+        return { shown: !h.hidden, text: h.textContent, x: r.left, y: r.top, right: r.right, bottom: r.bottom };
+      });
+      assert.equal((await hint()).shown, false, "the keys show before the board has the focus");
+      const player = new Player(page, "chromium");
+      await player.toBoard();
+      const h = await hint();
+      const board = (await S.readPage(page)).board;
+      assert.equal(h.shown, where !== null);
+      if (where !== null) {
+        assert.match(h.text, /Escape/);
+        if (where === "right") assert.ok(h.x >= board.x + board.width - 0.5, `the keys lie over the board: ${h.x}`);
+        else assert.ok(h.y >= board.y + board.height - 0.5, `the keys lie over the board: ${h.y}`);
+        assert.ok(h.right <= device.width + 0.5 && h.bottom <= device.height + 0.5, "the keys leave the window");
+        await S.shoot(page, `keys-hint-${where}`);
+      }
+      await player.press("Tab", true);
+      assert.equal(await player.focused(), "Command5");
+      assert.equal((await hint()).shown, false, "the keys still show after the board lost the focus");
+      await page.close();
+    });
+  }
+});
 
 // ---- The ring and the see-through box on screen -----------------------------------
 

@@ -43,6 +43,16 @@
     "والمسافة أو Enter ترفع العلبة، ثم Tab أو الأسهم تنقلها إلى الكفة اليسرى فاليمنى " +
     "فمكان العلبة الناقصة فالمهملات، والمسافة أو Enter تضعها، وEscape تعيدها إلى مكانها.";
 
+  // The same keys, short, shown beside the board while it has the focus,
+  // where the window leaves room for them around it.
+  const HINT = [
+    "لوحة المفاتيح",
+    "الأسهم: من علبة إلى علبة",
+    "المسافة أو Enter: ارفع العلبة، ثم ضعها",
+    "Tab أو الأسهم: من مكان إلى مكان",
+    "Escape: أعد العلبة إلى مكانها",
+  ].join("\n");
+
   let game = null;
   let render = null;
   let twipsPerPixel = 15;
@@ -93,7 +103,17 @@
   ghost.draggable = false;
   ghost.hidden = true;
 
+  // For the eyes only: a screen reader has the board's description.
+  const hint = document.createElement("p");
+  hint.className = "keys-hint";
+  hint.lang = "ar";
+  hint.dir = "rtl";
+  hint.setAttribute("aria-hidden", "true");
+  hint.textContent = HINT;
+  hint.hidden = true;
+
   stageEl.appendChild(help);
+  stageEl.appendChild(hint);
   stageEl.appendChild(said);
   stageEl.appendChild(ring);
 
@@ -172,12 +192,32 @@
     };
   }
 
+  // The keys beside the board: below it, or else on its right, where the
+  // surround has room for them; nowhere over the board.
+  function drawHint(board) {
+    const width = document.documentElement.clientWidth;
+    const height = document.documentElement.clientHeight;
+    const below = height - board.bottom;
+    const side = width - board.right;
+    let area = null;
+    if (below >= 110) area = { left: board.left, top: board.bottom, width: board.width, height: below };
+    else if (side >= 150) area = { left: board.right, top: board.top, width: side, height: board.height };
+    hint.hidden = area === null;
+    if (area === null) return;
+    hint.style.left = area.left + "px";
+    hint.style.top = area.top + "px";
+    hint.style.width = area.width + "px";
+    hint.style.height = area.height + "px";
+  }
+
   function drawRing() {
     if (!focused || game.ended() || boardEl.hidden) {
       ring.hidden = true;
+      hint.hidden = true;
       return;
     }
     const board = boardEl.getBoundingClientRect();
+    drawHint(board);
     const scale = board.width / boardEl.offsetWidth;
     const dpr = window.devicePixelRatio || 1;
     let frame = game.ringFrame();
