@@ -15,10 +15,7 @@ using layout::ImageName;
 
 namespace {
 
-// The drop zones in the order the lifted box visits them with Tab or the
-// up and down arrows; after the last comes the box's own place.
-constexpr std::array<ImageName, 4> kStops{ImageName::Image4, ImageName::Image5, ImageName::Image9,
-                                          ImageName::Image8};
+constexpr auto kStops = BoardKeys::kStops;
 
 const layout::Zone& zoneOfSlot(int slot)
 {
@@ -398,6 +395,24 @@ std::string BoardKeys::describeRing() const
         return text;
     }
     case Ring::Kind::Back: return "في مكانها الأول في " + names::placeOfSlot(ring_.slot);
+    }
+    return {};
+}
+
+std::string BoardKeys::itemName(const Ring& item) const
+{
+    switch (item.kind) {
+    case Ring::Kind::Box: return "علبة في " + names::placeOfSlot(item.slot);
+    case Ring::Kind::Back: return "مكان العلبة الأول في " + names::placeOfSlot(item.slot);
+    case Ring::Kind::Zone: {
+        const layout::Zone& place = zoneOfDrop(item.zone);
+        std::string name = names::placeOfZone(item.zone);
+        if (place.first != place.last) {
+            name += "، " + names::boxCount(boxesIn(form_, place));
+        }
+        return name;
+    }
+    case Ring::Kind::None: break;
     }
     return {};
 }

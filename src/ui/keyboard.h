@@ -12,6 +12,7 @@
 #include "ui/form.h"
 #include "ui/layout.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -35,6 +36,12 @@ enum class BoardKey : std::uint8_t {
 class BoardKeys {
   public:
     explicit BoardKeys(Form1& form) : form_(form) {}
+
+    // The drop zones in the order the lifted box visits them with Tab or the
+    // up and down arrows; after the last comes the box's own place.
+    static constexpr std::array<layout::ImageName, 4> kStops{
+        layout::ImageName::Image4, layout::ImageName::Image5, layout::ImageName::Image9,
+        layout::ImageName::Image8};
 
     // Where the ring is: on a box, or, while a box is lifted, on the zone it
     // would be dropped into, or on the box's own place ("back where it was").
@@ -77,6 +84,10 @@ class BoardKeys {
 
     // What a screen reader says for the ring where it is now.
     std::string describeRing() const;
+    // What a place the ring can stand on is called away from the ring: a box
+    // and its place, a drop zone with the boxes in it (the answer slot by its
+    // name alone), the lifted box's own place.
+    std::string itemName(const Ring& item) const;
 
     // The rectangle the ring is drawn around: the box's slot, the zone, or
     // the lifted box's own slot. Twips, client coordinates; empty without a

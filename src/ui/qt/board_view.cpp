@@ -25,8 +25,7 @@ namespace {
 
 constexpr std::size_t kBoxItems = layout::kSlotCount;
 // The drop zones in the order the lifted box visits them.
-constexpr std::array<ImageName, 4> kZoneItems{ImageName::Image4, ImageName::Image5,
-                                              ImageName::Image9, ImageName::Image8};
+constexpr auto kZoneItems = BoardKeys::kStops;
 // After the boxes and the zones: the lifted box's own place.
 constexpr std::size_t kBackItem = kBoxItems + kZoneItems.size();
 
@@ -38,25 +37,6 @@ QString fromUtf8(const std::string& text)
 Frame frameOf(const Image& img)
 {
     return {img.left, static_cast<int>(std::lround(img.top)), img.width, img.height};
-}
-
-int boxesIn(const Form1& form, const layout::Zone& zone)
-{
-    int n = 0;
-    for (int i = zone.first; i <= zone.last; ++i) {
-        n += form.Image3.at(static_cast<std::size_t>(i)).visible ? 1 : 0;
-    }
-    return n;
-}
-
-const layout::Zone& zoneOf(ImageName zone)
-{
-    switch (zone) {
-    case ImageName::Image4: return layout::kLeftPanZone;
-    case ImageName::Image5: return layout::kRightPanZone;
-    case ImageName::Image9: return layout::kAnswerZone;
-    default: return layout::kTrashZone;
-    }
 }
 
 } // namespace
@@ -92,19 +72,15 @@ class BoardItem : public QAccessibleInterface {
     // What it is, away from the ring.
     QString plainName() const
     {
+        using Kind = BoardKeys::Ring::Kind;
+        const BoardKeys& keys = board_->keys_;
         if (isBox()) {
-            return fromUtf8("علبة في " + names::placeOfSlot(index_));
+            return fromUtf8(keys.itemName({Kind::Box, static_cast<std::int16_t>(index_), {}}));
         }
         if (isBack()) {
-            return fromUtf8("مكان العلبة الأول في " +
-                            names::placeOfSlot(board_->keys_.liftedSlot()));
+            return fromUtf8(keys.itemName({Kind::Back, keys.liftedSlot(), {}}));
         }
-        const layout::Zone& place = zoneOf(zone());
-        std::string name = names::placeOfZone(zone());
-        if (place.first != place.last) {
-            name += "، " + names::boxCount(boxesIn(board_->form_, place));
-        }
-        return fromUtf8(name);
+        return fromUtf8(keys.itemName({Kind::Zone, -1, zone()}));
     }
 
     QString spoken; // what was said when the ring came here

@@ -140,31 +140,6 @@ val keyResult(const BoardKeys::Result& r)
     return out;
 }
 
-// The drop zones as the board's items list them, in the order a lifted box
-// visits them.
-constexpr std::array<layout::ImageName, 4> kZoneItems{
-    layout::ImageName::Image4, layout::ImageName::Image5, layout::ImageName::Image9,
-    layout::ImageName::Image8};
-
-int boxesIn(const Form1& form, const layout::Zone& zone)
-{
-    int n = 0;
-    for (int i = zone.first; i <= zone.last; ++i) {
-        n += form.Image3.at(static_cast<std::size_t>(i)).visible ? 1 : 0;
-    }
-    return n;
-}
-
-const layout::Zone& zoneOf(layout::ImageName zone)
-{
-    switch (zone) {
-    case layout::ImageName::Image4: return layout::kLeftPanZone;
-    case layout::ImageName::Image5: return layout::kRightPanZone;
-    case layout::ImageName::Image9: return layout::kAnswerZone;
-    default: return layout::kTrashZone;
-    }
-}
-
 } // namespace
 
 // One game: the window as data and the page's handle on it.
@@ -399,24 +374,19 @@ class Game {
             item.set("current", current);
             out.set(i++, item);
         };
+        using Kind = BoardKeys::Ring::Kind;
         for (std::int16_t s = 0; s < layout::kSlotCount; ++s) {
             if (form_.Image3.at(static_cast<std::size_t>(s)).visible) {
-                add("box-" + std::to_string(s), "علبة في " + names::placeOfSlot(s),
-                    r.kind == BoardKeys::Ring::Kind::Box && r.slot == s);
+                add("box-" + std::to_string(s), keys_.itemName({Kind::Box, s, {}}),
+                    r.kind == Kind::Box && r.slot == s);
             }
         }
-        for (const layout::ImageName zone : kZoneItems) {
-            const layout::Zone& place = zoneOf(zone);
-            std::string name = names::placeOfZone(zone);
-            if (place.first != place.last) {
-                name += "، " + names::boxCount(boxesIn(form_, place));
-            }
-            add("zone-" + controlKey(layout::image(zone)), std::move(name),
-                r.kind == BoardKeys::Ring::Kind::Zone && r.zone == zone);
+        for (const layout::ImageName zone : BoardKeys::kStops) {
+            add("zone-" + controlKey(layout::image(zone)), keys_.itemName({Kind::Zone, -1, zone}),
+                r.kind == Kind::Zone && r.zone == zone);
         }
         if (keys_.lifted()) {
-            add("back", "مكان العلبة الأول في " + names::placeOfSlot(keys_.liftedSlot()),
-                r.kind == BoardKeys::Ring::Kind::Back);
+            add("back", keys_.itemName({Kind::Back, keys_.liftedSlot(), {}}), r.kind == Kind::Back);
         }
         return out;
     }
