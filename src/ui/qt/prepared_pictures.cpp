@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/qt/prepared_pictures.h"
 
+#include "ui/picture_sizes.h"
 #include "ui/pictures/pictures.h"
 
 #include <QResource>
@@ -32,11 +33,6 @@ struct Entry {
     quint32 offset;
 };
 
-int pixels(int twips)
-{
-    return twips / layout::kTwipsPerPixel;
-}
-
 bool fullyTransparent(const QImage& image)
 {
     if (image.format() != QImage::Format_ARGB32_Premultiplied) {
@@ -51,17 +47,21 @@ bool fullyTransparent(const QImage& image)
     return true;
 }
 
+QSize toQSize(layout::PictureSize size)
+{
+    return {size.width, size.height};
+}
+
 } // namespace
 
 QSize pictureSize(const layout::ImageLayout& l)
 {
-    const int border = l.border ? 2 : 0;
-    return {pixels(l.width) - border, pixels(l.height) - border};
+    return toQSize(layout::pictureSize(l));
 }
 
 QSize backgroundSize()
 {
-    return {pixels(layout::kClientWidth), pixels(layout::kClientHeight)};
+    return toQSize(layout::backgroundSize());
 }
 
 std::vector<QSize> iconSizes()
@@ -75,24 +75,13 @@ std::vector<QSize> iconSizes()
 
 std::vector<Picture> pictures()
 {
-    std::vector<Picture> out{{Asset::Background, backgroundSize()}};
-    for (const QSize size : iconSizes()) {
-        out.push_back({Asset::Icon, size});
-    }
-    auto add = [&out](Asset asset, QSize size) {
-        const Picture p{asset, size};
-        if (asset != Asset::None && std::find(out.begin(), out.end(), p) == out.end()) {
-            out.push_back(p);
-        }
-    };
-    for (const auto& l : layout::kSlots) {
-        add(l.picture, pictureSize(l));
-    }
-    for (const auto& l : layout::kImages) {
-        add(l.picture, pictureSize(l));
-        if (l.name == layout::ImageName::Image1) {
-            for (const Asset a : {Asset::ScaleLevel, Asset::ScaleLeftDown, Asset::ScaleRightDown}) {
-                add(a, pictureSize(l));
+    // The background first, then the icon's sizes, then the controls'.
+    std::vector<Picture> out;
+    for (const layout::ShownPicture& p : layout::shownPictures()) {
+        out.push_back({p.asset, toQSize(p.size)});
+        if (p.asset == Asset::Background) {
+            for (const QSize size : iconSizes()) {
+                out.push_back({Asset::Icon, size});
             }
         }
     }

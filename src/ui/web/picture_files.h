@@ -9,6 +9,7 @@
 
 #include "controls/controls.h"
 #include "ui/layout.h"
+#include "ui/picture_sizes.h"
 
 #include <algorithm>
 #include <string>
@@ -39,25 +40,9 @@ constexpr std::string_view pictureStem(Asset asset)
     return {};
 }
 
-// The part of an image control its picture fills, in pixels: the control
-// less its one-pixel border line on each side.
-struct PictureSize {
-    int width = 0, height = 0;
-    friend constexpr bool operator==(const PictureSize&, const PictureSize&) = default;
-};
-
-constexpr PictureSize pictureSize(const layout::ImageLayout& l)
-{
-    const int border = l.border ? 2 : 0;
-    return {l.width / layout::kTwipsPerPixel - border, l.height / layout::kTwipsPerPixel - border};
-}
-
-// The part of the background the board shows.
-constexpr PictureSize backgroundSize()
-{
-    return {layout::kClientWidth / layout::kTwipsPerPixel,
-            layout::kClientHeight / layout::kTwipsPerPixel};
-}
+using layout::backgroundSize;
+using layout::pictureSize;
+using layout::PictureSize;
 
 // "box-55x27.webp" at density 1, "box-55x27@2x.webp" at 2; the background is
 // "background.webp" whatever it shows. `extension` names the exporter's own
@@ -100,34 +85,13 @@ inline constexpr AppIcon kAppIcons[] = {
 // The share of a maskable icon's side that every launcher's mask keeps.
 inline constexpr double kMaskableSafeShare = 0.8;
 
-struct PagePicture {
-    Asset asset;
-    PictureSize size;
-    friend constexpr bool operator==(const PagePicture&, const PagePicture&) = default;
-};
+using PagePicture = layout::ShownPicture;
 
-// Every picture the page can show, once each: the background, each image
-// control's own picture and, for the scale display, the three scale pictures.
+// Every picture the page can show, once each (those it has files for).
 inline std::vector<PagePicture> pagePictures()
 {
-    std::vector<PagePicture> out{{Asset::Background, backgroundSize()}};
-    auto add = [&out](Asset asset, PictureSize size) {
-        const PagePicture p{asset, size};
-        if (!pictureStem(asset).empty() && std::find(out.begin(), out.end(), p) == out.end()) {
-            out.push_back(p);
-        }
-    };
-    for (const auto& l : layout::kSlots) {
-        add(l.picture, pictureSize(l));
-    }
-    for (const auto& l : layout::kImages) {
-        add(l.picture, pictureSize(l));
-        if (l.name == layout::ImageName::Image1) {
-            for (const Asset a : {Asset::ScaleLevel, Asset::ScaleLeftDown, Asset::ScaleRightDown}) {
-                add(a, pictureSize(l));
-            }
-        }
-    }
+    std::vector<PagePicture> out = layout::shownPictures();
+    std::erase_if(out, [](const PagePicture& p) { return pictureStem(p.asset).empty(); });
     return out;
 }
 
