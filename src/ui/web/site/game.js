@@ -162,7 +162,7 @@
     img.draggable = false;
     img.alt = state.name;
     img.dataset.pictureWidth = c.layout.pictureWidth;
-    img.sizes = Math.ceil(c.layout.pictureWidth * view.scale) + "px";
+    img.sizes = c.layout.pictureWidth * view.scale + "px";
     img.srcset = srcset(state.picture, state.picture2x, c.layout.pictureWidth);
     if (!c.img) {
       c.img = img;
@@ -272,7 +272,7 @@
       "translate(" + view.left + "px, " + view.top + "px) scale(" + scale + ")";
     // The picture files that match the density the board is drawn at.
     for (const img of boardEl.querySelectorAll("img[data-picture-width]")) {
-      img.sizes = Math.ceil(Number(img.dataset.pictureWidth) * scale) + "px";
+      img.sizes = Number(img.dataset.pictureWidth) * scale + "px";
     }
   }
 
