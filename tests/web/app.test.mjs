@@ -347,22 +347,25 @@ describe("what it costs", () => {
       }
     });
 
-  test("the pictures it asks for before the game starts are the ones the board shows", async () => {
+  // The page comes with the board in it: the browser asks for its pictures
+  // as it reads the page, each once, at the density the board is drawn at.
+  test("the pictures it asks for while it loads are the ones the board shows, each at one density", async () => {
     const host = await S.hostSite();
     try {
       for (const device of ["exact", "desktop", "phoneLandscape", "phonePortrait"]) {
         const context = await chromium.createBrowserContext();
         const page = await S.openGame(context, host.url, S.DEVICES[device]);
         await S.pictureDrawn(page);
-        const { early, shown } = await page.evaluate(() => ({
-          early: performance.getEntriesByType("resource")
-            .filter((e) => e.initiatorType === "link" && /\/pictures\//.test(e.name))
+        const { asked, shown } = await page.evaluate(() => ({
+          asked: performance.getEntriesByType("resource")
+            .filter((e) => /\/pictures\//.test(e.name))
             .map((e) => e.name),
-          shown: Array.from(document.images, (i) => i.currentSrc),
+          shown: Array.from(document.images, (i) => i.currentSrc).filter((src) => src),
         }));
         await context.close();
-        assert.equal(early.length, 3, `${device}: ${early}`);
-        for (const url of early) assert.ok(shown.includes(url), `${device}: ${url} is not shown`);
+        assert.deepEqual([...asked].sort(), [...new Set(shown)].sort(), device);
+        const density = S.DEVICES[device].deviceScaleFactor > 1 || device === "desktop" ? 2 : 1;
+        for (const url of asked) assert.equal(/@2x\./.test(url), density === 2, `${device}: ${url}`);
       }
       assert.deepEqual(host.log.filter((r) => r.status === 404), [], "files not found");
     } finally {

@@ -118,6 +118,41 @@ describe("the board", () => {
       }
     });
   }
+  // The page is written with the board as the game starts; the game takes
+  // those elements over. Anything it had to change on start would be a
+  // first frame that is not the game's.
+  test("comes with the page as the game starts, and starting the game changes none of it", async () => {
+    const page = await chromium.newPage();
+    await page.setViewport(S.DEVICES.desktop);
+    await page.evaluateOnNewDocument(() => {
+      window.__changes = [];
+      // From the moment the game has its elements until it takes input.
+      document.addEventListener("tarvoline-start", () => {
+        new MutationObserver((list) => {
+          if (document.body.dataset.state === "ready") return;
+          for (const m of list) {
+            const el = m.target.nodeType === 1 ? m.target : m.target.parentElement;
+            const control = el?.closest("[data-key]");
+            if (control) {
+              window.__changes.push(`${control.dataset.key}: ${m.type} ${m.attributeName || ""}`);
+            }
+          }
+        }).observe(document.getElementById("board"),
+          { subtree: true, childList: true, attributes: true, characterData: true });
+      }, { capture: true, once: true });
+    });
+    const served = await (await fetch(site.url)).text();
+    await page.goto(site.url);
+    await page.waitForSelector('body[data-state="ready"]');
+    const { changes, keys } = await page.evaluate(() => ({
+      changes: window.__changes,
+      keys: Array.from(document.querySelectorAll("#board [data-key]"), (e) => e.dataset.key),
+    }));
+    await page.close();
+    assert.deepEqual(changes, []);
+    assert.equal(keys.length, 60);
+    for (const key of keys) assert.ok(served.includes(`data-key="${key}"`), `${key} not in the page`);
+  });
 });
 
 describe("the pointer", () => {

@@ -1,144 +1,153 @@
 // SPDX-FileCopyrightText: 2026 The Tarvoline developers
 // SPDX-License-Identifier: MIT
 // The web page's way into the game: the same Form1 and handlers as the
-// desktop window, behind a few calls. The page forwards presses, releases,
-// pointer moves (in twips), button clicks and timer ticks, and draws what
-// controls() and state() report; every rule stays here in the core. The
-// board's keys go to the same keyboard model as the desktop window's.
+// desktop window, behind a few plain calls (game.js wraps them). The page
+// forwards presses, releases, pointer moves (in twips), button clicks and
+// timer ticks, and draws what controls and state report; every rule stays
+// here in the core. The board's keys go to the same keyboard model as the
+// desktop window's.
+//
+// Numbers go both ways as they are. What is more than a number comes back
+// as JSON text in the game's own buffer, read by the page before its next
+// call; one text for a whole answer keeps the page's calls few and cheap.
 #include "ui/form.h"
 #include "ui/keyboard.h"
 #include "ui/layout.h"
 #include "ui/names.h"
-#include "ui/web/picture_files.h"
+#include "ui/web/board_data.h"
 
-#include <emscripten/bind.h>
-#include <emscripten/val.h>
+#include <emscripten/emscripten.h>
 
 #include <array>
-#include <optional>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
 namespace tarvoline::web {
 
-using emscripten::val;
-using layout::ControlKind;
-using layout::ControlRef;
-
 namespace {
 
-std::string controlKey(const ControlRef& ref)
-{
-    switch (ref.kind) {
-    case ControlKind::Button: return "Command" + std::to_string(ref.name + 1);
-    case ControlKind::Shape: return "Shape1";
-    case ControlKind::Label: {
-        const auto n = static_cast<layout::LabelName>(ref.name);
-        std::string key = "Label" + std::to_string(ref.name + 1);
-        if (n == layout::LabelName::Label1 || n == layout::LabelName::Label6) {
-            key += "(" + std::to_string(ref.index) + ")";
+// A JSON text written as it goes: objects, arrays, numbers, strings.
+class Json {
+  public:
+    Json& open(char bracket)
+    {
+        separate();
+        text_ += bracket;
+        first_ = true;
+        return *this;
+    }
+    Json& close(char bracket)
+    {
+        text_ += bracket;
+        first_ = false;
+        return *this;
+    }
+    Json& key(std::string_view name)
+    {
+        separate();
+        quote(name);
+        text_ += ':';
+        first_ = true;
+        return *this;
+    }
+    Json& value(std::string_view s)
+    {
+        separate();
+        quote(s);
+        return *this;
+    }
+    Json& value(const char* s) { return value(std::string_view(s)); }
+    Json& value(int n)
+    {
+        separate();
+        text_ += std::to_string(n);
+        return *this;
+    }
+    Json& value(bool b)
+    {
+        separate();
+        text_ += b ? "true" : "false";
+        return *this;
+    }
+    Json& null()
+    {
+        separate();
+        text_ += "null";
+        return *this;
+    }
+    template <typename T> Json& field(std::string_view name, const T& v)
+    {
+        return key(name).value(v);
+    }
+    Json& rect(std::string_view name, int left, int top, int width, int height)
+    {
+        return key(name)
+            .open('{')
+            .field("left", left)
+            .field("top", top)
+            .field("width", width)
+            .field("height", height)
+            .close('}');
+    }
+    Json& rect(std::string_view name, const Frame& f)
+    {
+        return rect(name, f.left, f.top, f.width, f.height);
+    }
+
+    const char* finish(std::string& into)
+    {
+        into = std::move(text_);
+        text_.clear();
+        first_ = true;
+        return into.c_str();
+    }
+
+  private:
+    void separate()
+    {
+        if (!first_) {
+            text_ += ',';
         }
-        return key;
+        first_ = false;
     }
-    case ControlKind::Image: {
-        const auto n = static_cast<layout::ImageName>(ref.name);
-        std::string key = "Image" + std::to_string(ref.name + 1);
-        if (n == layout::ImageName::Image2 || n == layout::ImageName::Image3 ||
-            n == layout::ImageName::Image7) {
-            key += "(" + std::to_string(ref.index) + ")";
+    void quote(std::string_view s)
+    {
+        text_ += '"';
+        for (const char c : s) {
+            if (c == '"' || c == '\\') {
+                text_ += '\\';
+                text_ += c;
+            } else if (static_cast<unsigned char>(c) < 0x20) {
+                char escape[8];
+                std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
+                text_ += escape;
+            } else {
+                text_ += c;
+            }
         }
-        return key;
+        text_ += '"';
     }
+
+    std::string text_;
+    bool first_ = true;
+};
+
+const char* kindName(Kind k)
+{
+    switch (k) {
+    case Kind::Button: return "button";
+    case Kind::Label: return "label";
+    case Kind::Image: return "image";
+    case Kind::Shape: return "shape";
     }
-    return {};
+    return "";
 }
 
-template <typename Table> const auto* findLayout(const Table& table, const ControlRef& ref)
-{
-    for (const auto& l : table) {
-        if (static_cast<std::uint8_t>(l.name) == ref.name && l.index == ref.index) {
-            return &l;
-        }
-    }
-    return static_cast<const typename Table::value_type*>(nullptr);
-}
-
-const layout::ImageLayout& imageLayout(const ControlRef& ref)
-{
-    return ref.name == static_cast<std::uint8_t>(layout::ImageName::Image3)
-               ? *findLayout(layout::kSlots, ref)
-               : *findLayout(layout::kImages, ref);
-}
-
-const layout::ButtonLayout& buttonLayout(const ControlRef& ref)
-{
-    for (const auto& l : layout::kButtons) {
-        if (static_cast<std::uint8_t>(l.name) == ref.name) {
-            return l;
-        }
-    }
-    return layout::kButtons.front();
-}
-
-std::string colour(layout::Rgb c)
-{
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string s = "#";
-    for (const std::uint8_t v : {c.r, c.g, c.b}) {
-        s += kHex[v >> 4];
-        s += kHex[v & 15];
-    }
-    return s;
-}
-
-const char* alignName(layout::Align a)
-{
-    switch (a) {
-    case layout::Align::Left: return "left";
-    case layout::Align::Right: return "right";
-    case layout::Align::Center: return "center";
-    }
-    return "left";
-}
-
-val rect(int left, int top, int width, int height)
-{
-    val r = val::object();
-    r.set("left", left);
-    r.set("top", top);
-    r.set("width", width);
-    r.set("height", height);
-    return r;
-}
-
-val rect(const Frame& f)
-{
-    return rect(f.left, f.top, f.width, f.height);
-}
-
-std::optional<BoardKey> boardKey(std::string_view name)
-{
-    static constexpr std::pair<std::string_view, BoardKey> kKeys[] = {
-        {"up", BoardKey::Up},         {"down", BoardKey::Down}, {"left", BoardKey::Left},
-        {"right", BoardKey::Right},   {"next", BoardKey::Next}, {"previous", BoardKey::Previous},
-        {"home", BoardKey::Home},     {"end", BoardKey::End},   {"activate", BoardKey::Activate},
-        {"escape", BoardKey::Escape},
-    };
-    for (const auto& [n, key] : kKeys) {
-        if (n == name) {
-            return key;
-        }
-    }
-    return std::nullopt;
-}
-
-val keyResult(const BoardKeys::Result& r)
-{
-    val out = val::object();
-    out.set("handled", r.handled);
-    out.set("speech", r.speech);
-    return out;
-}
+// The board's keys in the order the page numbers them (game.js).
+constexpr BoardKey kKeys[] = {
+    BoardKey::Up,       BoardKey::Down, BoardKey::Left, BoardKey::Right,    BoardKey::Next,
+    BoardKey::Previous, BoardKey::Home, BoardKey::End,  BoardKey::Activate, BoardKey::Escape};
 
 } // namespace
 
@@ -170,7 +179,6 @@ class Game {
         }
     }
     void cancelDrag() { form_.cancelDrag(); }
-    bool dragging() const { return form_.dragging(); }
     int draggedSlot() const { return form_.draggedSlot; }
     // 0 plain, 1 can grab, 2 cannot grab, 3 will drop, 4 will not drop.
     int pointerAt(int x, int y) const { return static_cast<int>(form_.pointerAt(x, y)); }
@@ -210,227 +218,259 @@ class Game {
 
     // ---- What to draw --------------------------------------------------------
     // Every control, front to back, with what never changes: key ("Image3(4)"),
-    // kind, place and size in twips, and for its kind the caption, colours,
-    // font size (points), alignment, border and tab index.
-    val controls() const
+    // kind, place and size in twips, and for its kind the colours, font size
+    // (points), alignment, border, picture size and tab index.
+    const char* controls()
     {
-        val out = val::array();
-        int i = 0;
-        for (const ControlRef& ref : layout::kStacking) {
-            val c = val::object();
-            c.set("key", controlKey(ref));
-            c.set("index", ref.index);
-            switch (ref.kind) {
-            case ControlKind::Button: {
-                const auto& l = buttonLayout(ref);
-                c.set("kind", "button");
-                c.set("number", ref.name + 1);
-                c.set("rect", rect(l.left, l.top, l.width, l.height));
-                c.set("face", colour(layout::kButtonFace));
-                c.set("tabIndex", l.tabIndex);
+        json_.open('[');
+        for (const ControlData& d : boardControls()) {
+            json_.open('{')
+                .field("key", d.key)
+                .field("index", d.index)
+                .field("kind", kindName(d.kind));
+            json_.rect("rect", d.rect.left, d.rect.top, d.rect.width, d.rect.height);
+            switch (d.kind) {
+            case Kind::Button:
+                json_.field("number", d.number).field("face", d.face).field("tabIndex", d.tabIndex);
                 break;
-            }
-            case ControlKind::Label: {
-                const auto& l = *findLayout(layout::kLabels, ref);
-                c.set("kind", "label");
-                c.set("rect", rect(l.left, l.top, l.width, l.height));
-                c.set("points", l.fontPoints);
-                c.set("color", l.text ? val(colour(*l.text)) : val::null());
-                c.set("background", l.background ? val(colour(*l.background)) : val::null());
-                c.set("align", alignName(l.align));
+            case Kind::Label:
+                json_.field("points", d.points).field("align", d.align);
+                d.color.empty() ? json_.key("color").null() : json_.field("color", d.color);
+                d.background.empty() ? json_.key("background").null()
+                                     : json_.field("background", d.background);
                 break;
-            }
-            case ControlKind::Image: {
-                const auto& l = imageLayout(ref);
-                const PictureSize size = pictureSize(l);
-                c.set("kind", "image");
-                c.set("rect", rect(l.left, l.top, l.width, l.height));
-                c.set("border", l.border);
-                c.set("pictureWidth", size.width);
-                c.set("pictureHeight", size.height);
+            case Kind::Image:
+                json_.field("border", d.border)
+                    .field("pictureWidth", d.pictureWidth)
+                    .field("pictureHeight", d.pictureHeight)
+                    .field("sizes", d.sizes);
                 break;
+            case Kind::Shape: json_.field("fill", d.fill); break;
             }
-            case ControlKind::Shape: {
-                const auto& s = layout::kShape;
-                c.set("kind", "shape");
-                c.set("rect", rect(s.left, s.top, s.width, s.height));
-                c.set("fill", colour(s.fill));
-                break;
-            }
-            }
-            out.set(i++, c);
+            json_.close('}');
         }
-        return out;
+        return json_.close(']').finish(out_);
     }
 
     // What changes, for the same controls in the same order: shown,
     // enabled, top (twips), the picture's files at each density, the
     // caption and the name a screen reader gives it.
-    val state() const
+    const char* state()
     {
-        val out = val::array();
-        int i = 0;
-        for (const ControlRef& ref : layout::kStacking) {
-            val c = val::object();
-            switch (ref.kind) {
-            case ControlKind::Button: {
-                const Button& b = form_.button(ref);
-                c.set("visible", b.visible);
-                c.set("enabled", b.enabled);
-                c.set("caption", b.caption);
-                break;
-            }
-            case ControlKind::Label: {
-                const Label& l = form_.label(ref);
-                c.set("visible", l.visible);
-                // Hidden labels hold the game's secret counters.
-                c.set("caption", l.visible ? val(l.caption) : val(""));
-                break;
-            }
-            case ControlKind::Image: {
-                const Image& img = form_.image(ref);
-                const PictureSize size = pictureSize(imageLayout(ref));
-                c.set("visible", img.visible);
-                c.set("enabled", img.enabled);
-                c.set("top", img.top);
-                c.set("picture", pictureFile(img.picture.asset, size, 1));
-                c.set("picture2x", pictureFile(img.picture.asset, size, 2));
-                break;
-            }
-            case ControlKind::Shape: c.set("visible", form_.Shape1.visible); break;
-            }
-            c.set("name", names::controlName(form_, ref));
-            out.set(i++, c);
+        json_.open('[');
+        for (const ControlState& s : boardState(form_)) {
+            json_.open('{')
+                .field("visible", s.visible)
+                .field("enabled", s.enabled)
+                .field("caption", s.caption)
+                .field("top", s.top)
+                .field("picture", s.picture)
+                .field("picture2x", s.picture2x)
+                .field("name", s.name)
+                .close('}');
         }
-        return out;
+        return json_.close(']').finish(out_);
     }
-
-    // The board's background picture files.
-    static std::string background(int density)
-    {
-        return pictureFile(Asset::Background, backgroundSize(), density);
-    }
-    // The board's size in twips.
-    static int boardWidth() { return layout::kClientWidth; }
-    static int boardHeight() { return layout::kClientHeight; }
-    static int twipsPerPixel() { return layout::kTwipsPerPixel; }
 
     // What the scale says after the latest weighing.
-    std::string weighingResult() const { return names::weighingResult(form_); }
+    const char* weighingResult() { return text(names::weighingResult(form_)); }
 
     // ---- The board with the keyboard -------------------------------------------
-    // The board's keys by name ("up", "down", "left", "right", "next",
-    // "previous", "home", "end", "activate", "escape"): whether the board used
-    // the key, and what a screen reader says now.
-    val key(const std::string& name)
+    // A board key by its number in kKeys: whether the board used the key, and
+    // what a screen reader says now.
+    const char* key(int number)
     {
-        const std::optional<BoardKey> k = boardKey(name);
-        if (!k || form_.ended()) {
-            return keyResult({});
+        if (number < 0 || number >= static_cast<int>(std::size(kKeys)) || form_.ended()) {
+            return result({});
         }
-        return keyResult(keys_.key(*k));
+        return result(keys_.key(kKeys[number]));
     }
-    val focusIn() { return keyResult(form_.ended() ? BoardKeys::Result{} : keys_.focusIn()); }
+    const char* focusIn() { return result(form_.ended() ? BoardKeys::Result{} : keys_.focusIn()); }
     void focusOut() { keys_.focusOut(); }
-    val refresh() { return keyResult(keys_.refresh()); }
+    const char* refresh() { return result(keys_.refresh()); }
     bool lifted() const { return keys_.lifted(); }
     int liftedSlot() const { return keys_.lifted() ? keys_.liftedSlot() : -1; }
-    std::string describeRing() const { return keys_.describeRing(); }
-    // Where the ring is: kind ("none", "box", "zone", "back"), the slot (box,
-    // back: the box's own slot) and the zone's key ("Image4").
-    val ring() const
-    {
-        const BoardKeys::Ring r = keys_.ring();
-        val out = val::object();
-        switch (r.kind) {
-        case BoardKeys::Ring::Kind::None: out.set("kind", "none"); break;
-        case BoardKeys::Ring::Kind::Box: out.set("kind", "box"); break;
-        case BoardKeys::Ring::Kind::Zone: out.set("kind", "zone"); break;
-        case BoardKeys::Ring::Kind::Back: out.set("kind", "back"); break;
-        }
-        out.set("slot", r.slot);
-        out.set("zone", r.kind == BoardKeys::Ring::Kind::Zone
-                            ? val(controlKey(layout::image(r.zone)))
-                            : val::null());
-        return out;
-    }
     // In twips; empty (all 0) without a ring or a lifted box.
-    val ringFrame() const { return rect(keys_.ringFrame()); }
-    val ghostFrame() const { return rect(keys_.ghostFrame()); }
+    const char* ringFrame() { return frame(keys_.ringFrame()); }
+    const char* ghostFrame() { return frame(keys_.ghostFrame()); }
 
     // The board's items for a screen reader: the boxes on the board, the
     // drop zones and, while a box is lifted, its own place; each with an id,
     // its name (the one the ring is on: what the model says of it) and
     // whether the ring is on it.
-    val items() const
+    const char* items()
     {
+        using RingKind = BoardKeys::Ring::Kind;
         const BoardKeys::Ring r = keys_.ring();
-        val out = val::array();
-        int i = 0;
-        const auto add = [&](const std::string& id, std::string name, bool current) {
-            val item = val::object();
-            item.set("id", id);
-            item.set("name", current ? keys_.describeRing() : std::move(name));
-            item.set("current", current);
-            out.set(i++, item);
+        json_.open('[');
+        const auto add = [&](const std::string& id, const std::string& name, bool current) {
+            json_.open('{')
+                .field("id", id)
+                .field("name", current ? keys_.describeRing() : name)
+                .field("current", current)
+                .close('}');
         };
-        using Kind = BoardKeys::Ring::Kind;
         for (std::int16_t s = 0; s < layout::kSlotCount; ++s) {
             if (form_.Image3.at(static_cast<std::size_t>(s)).visible) {
-                add("box-" + std::to_string(s), keys_.itemName({Kind::Box, s, {}}),
-                    r.kind == Kind::Box && r.slot == s);
+                add("box-" + std::to_string(s), keys_.itemName({RingKind::Box, s, {}}),
+                    r.kind == RingKind::Box && r.slot == s);
             }
         }
         for (const layout::ImageName zone : BoardKeys::kStops) {
-            add("zone-" + controlKey(layout::image(zone)), keys_.itemName({Kind::Zone, -1, zone}),
-                r.kind == Kind::Zone && r.zone == zone);
+            add("zone-" + controlKey(layout::image(zone)),
+                keys_.itemName({RingKind::Zone, -1, zone}),
+                r.kind == RingKind::Zone && r.zone == zone);
         }
         if (keys_.lifted()) {
-            add("back", keys_.itemName({Kind::Back, keys_.liftedSlot(), {}}), r.kind == Kind::Back);
+            add("back", keys_.itemName({RingKind::Back, keys_.liftedSlot(), {}}),
+                r.kind == RingKind::Back);
         }
-        return out;
+        return json_.close(']').finish(out_);
     }
 
   private:
+    const char* text(std::string s)
+    {
+        out_ = std::move(s);
+        return out_.c_str();
+    }
+    const char* result(const BoardKeys::Result& r)
+    {
+        return json_.open('{')
+            .field("handled", r.handled)
+            .field("speech", r.speech)
+            .close('}')
+            .finish(out_);
+    }
+    const char* frame(const Frame& f)
+    {
+        json_.open('{')
+            .field("left", f.left)
+            .field("top", f.top)
+            .field("width", f.width)
+            .field("height", f.height);
+        return json_.close('}').finish(out_);
+    }
+
     Form1 form_;
     // The same keyboard model for the life of the game.
     BoardKeys keys_{form_};
     std::array<int, 2> timerSets_{};
+    Json json_;
+    // The latest text handed to the page.
+    std::string out_;
 };
 
-EMSCRIPTEN_BINDINGS(tarvoline)
-{
-    emscripten::class_<Game>("Game")
-        .constructor<>()
-        .function("pressAt", &Game::pressAt)
-        .function("releaseAt", &Game::releaseAt)
-        .function("cancelDrag", &Game::cancelDrag)
-        .function("dragging", &Game::dragging)
-        .function("draggedSlot", &Game::draggedSlot)
-        .function("pointerAt", &Game::pointerAt)
-        .function("click", &Game::click)
-        .function("tick", &Game::tick)
-        .function("interval", &Game::interval)
-        .function("timerSets", &Game::timerSets)
-        .function("ended", &Game::ended)
-        .function("controls", &Game::controls)
-        .function("state", &Game::state)
-        .function("weighingResult", &Game::weighingResult)
-        .function("key", &Game::key)
-        .function("focusIn", &Game::focusIn)
-        .function("focusOut", &Game::focusOut)
-        .function("refresh", &Game::refresh)
-        .function("lifted", &Game::lifted)
-        .function("liftedSlot", &Game::liftedSlot)
-        .function("describeRing", &Game::describeRing)
-        .function("ring", &Game::ring)
-        .function("ringFrame", &Game::ringFrame)
-        .function("ghostFrame", &Game::ghostFrame)
-        .function("items", &Game::items)
-        .class_function("background", &Game::background)
-        .class_function("boardWidth", &Game::boardWidth)
-        .class_function("boardHeight", &Game::boardHeight)
-        .class_function("twipsPerPixel", &Game::twipsPerPixel);
-}
-
 } // namespace tarvoline::web
+
+// ---- The calls the page makes -----------------------------------------------------
+// Each takes the game the page made with tv_new.
+using tarvoline::web::Game;
+
+extern "C" {
+EMSCRIPTEN_KEEPALIVE Game* tv_new()
+{
+    return new Game();
+}
+EMSCRIPTEN_KEEPALIVE int tv_press_at(Game* g, int x, int y)
+{
+    return g->pressAt(x, y);
+}
+EMSCRIPTEN_KEEPALIVE void tv_release_at(Game* g, int x, int y)
+{
+    g->releaseAt(x, y);
+}
+EMSCRIPTEN_KEEPALIVE void tv_cancel_drag(Game* g)
+{
+    g->cancelDrag();
+}
+EMSCRIPTEN_KEEPALIVE int tv_dragged_slot(Game* g)
+{
+    return g->draggedSlot();
+}
+EMSCRIPTEN_KEEPALIVE int tv_pointer_at(Game* g, int x, int y)
+{
+    return g->pointerAt(x, y);
+}
+EMSCRIPTEN_KEEPALIVE void tv_click(Game* g, int number)
+{
+    g->click(number);
+}
+EMSCRIPTEN_KEEPALIVE void tv_tick(Game* g, int number)
+{
+    g->tick(number);
+}
+EMSCRIPTEN_KEEPALIVE int tv_interval(Game* g, int number)
+{
+    return g->interval(number);
+}
+EMSCRIPTEN_KEEPALIVE int tv_timer_sets(Game* g, int number)
+{
+    return g->timerSets(number);
+}
+EMSCRIPTEN_KEEPALIVE int tv_ended(Game* g)
+{
+    return g->ended();
+}
+EMSCRIPTEN_KEEPALIVE const char* tv_controls(Game* g)
+{
+    return g->controls();
+}
+EMSCRIPTEN_KEEPALIVE const char* tv_state(Game* g)
+{
+    return g->state();
+}
+EMSCRIPTEN_KEEPALIVE const char* tv_weighing_result(Game* g)
+{
+    return g->weighingResult();
+}
+EMSCRIPTEN_KEEPALIVE const char* tv_key(Game* g, int number)
+{
+    return g->key(number);
+}
+EMSCRIPTEN_KEEPALIVE const char* tv_focus_in(Game* g)
+{
+    return g->focusIn();
+}
+EMSCRIPTEN_KEEPALIVE void tv_focus_out(Game* g)
+{
+    g->focusOut();
+}
+EMSCRIPTEN_KEEPALIVE const char* tv_refresh(Game* g)
+{
+    return g->refresh();
+}
+EMSCRIPTEN_KEEPALIVE int tv_lifted(Game* g)
+{
+    return g->lifted();
+}
+EMSCRIPTEN_KEEPALIVE int tv_lifted_slot(Game* g)
+{
+    return g->liftedSlot();
+}
+EMSCRIPTEN_KEEPALIVE const char* tv_ring_frame(Game* g)
+{
+    return g->ringFrame();
+}
+EMSCRIPTEN_KEEPALIVE const char* tv_ghost_frame(Game* g)
+{
+    return g->ghostFrame();
+}
+EMSCRIPTEN_KEEPALIVE const char* tv_items(Game* g)
+{
+    return g->items();
+}
+// The board's size in twips, and twips per pixel.
+EMSCRIPTEN_KEEPALIVE int tv_board_width()
+{
+    return tarvoline::layout::kClientWidth;
+}
+EMSCRIPTEN_KEEPALIVE int tv_board_height()
+{
+    return tarvoline::layout::kClientHeight;
+}
+EMSCRIPTEN_KEEPALIVE int tv_twips_per_pixel()
+{
+    return tarvoline::layout::kTwipsPerPixel;
+}
+}

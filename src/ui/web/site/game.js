@@ -46,7 +46,6 @@
   }
 
   let game = null;
-  let Game = null;
   let twipsPerPixel = 15;
   let boardWidth = 792;
   let boardHeight = 566;
@@ -70,81 +69,40 @@
     return "pictures/" + one + " " + width + "w, pictures/" + two + " " + width * 2 + "w";
   }
 
-  // ---- Building the board ------------------------------------------------------
+  // ---- Taking over the board ---------------------------------------------------
 
-  function place(el, rect) {
-    el.style.left = pixels(rect.left) + "px";
-    el.style.top = pixels(rect.top) + "px";
-    el.style.width = pixels(rect.width) + "px";
-    el.style.height = pixels(rect.height) + "px";
-  }
-
-  function build() {
-    const background = document.createElement("img");
-    background.className = "background";
-    background.alt = "";
-    background.width = boardWidth;
-    background.height = boardHeight;
-    background.dataset.pictureWidth = boardWidth;
-    background.srcset = srcset(Game.background(1), Game.background(2), boardWidth);
-    background.sizes = boardWidth + "px";
-    background.draggable = false;
-    place(background, { left: 0, top: 0, width: boardWidth * twipsPerPixel, height: boardHeight * twipsPerPixel });
-    boardEl.appendChild(background);
-
+  // The page comes with the board as the game starts (the build writes it),
+  // one element per control. Each is taken over with what it shows, so that
+  // drawing the game changes only what differs from it.
+  function adopt() {
+    const elements = new Map();
+    for (const el of boardEl.querySelectorAll("[data-key]")) elements.set(el.dataset.key, el);
     const list = game.controls();
     controls = [];
     for (let i = 0; i < list.length; i++) {
-      controls.push({ layout: list[i], el: null, img: null, shown: {} });
-    }
-    // Added back to front, so that each control lies in front of the ones
-    // before it, and the buttons come in their tab order.
-    for (let i = controls.length - 1; i >= 0; i--) {
-      const c = controls[i];
-      const l = c.layout;
-      let el;
+      const l = list[i];
+      const el = elements.get(l.key);
+      if (!el) throw new Error("the page has no " + l.key);
+      const c = { layout: l, el, img: null, shown: { visible: !el.hidden } };
       if (l.kind === "button") {
-        el = document.createElement("button");
-        el.type = "button";
-        el.lang = "ar";
-        el.dir = "rtl";
-        el.style.background = l.face;
+        c.shown.enabled = !el.disabled;
+        c.shown.caption = el.textContent;
+        c.shown.name = el.getAttribute("aria-label");
         const number = l.number;
         el.addEventListener("click", () => pressButton(number));
       } else if (l.kind === "label") {
-        el = document.createElement("div");
-        el.className = "label";
-        el.lang = "ar";
-        el.dir = "rtl";
-        if (l.points > 0) {
-          c.fontSize = (l.points * 96) / 72;
-          el.style.fontSize = c.fontSize + "px";
-        }
-        if (l.color) el.style.color = l.color;
-        if (l.background) el.style.background = l.background;
-        el.style.textAlign = l.align;
+        c.shown.caption = el.textContent;
+        if (l.points > 0) c.fontSize = (l.points * 96) / 72;
       } else if (l.kind === "image") {
-        el = document.createElement("div");
-        el.className = "image" + (l.border ? " framed" : "");
-      } else {
-        el = document.createElement("div");
-        el.className = "shape";
-        el.style.background = l.fill;
-        el.setAttribute("aria-hidden", "true");
+        c.img = el.querySelector("img");
+        c.shown.top = Math.round(parseFloat(el.style.top) * twipsPerPixel);
+        c.shown.picture = c.img ? c.img.dataset.picture : "";
+        c.shown.name = c.img ? c.img.alt : undefined;
       }
-      el.dataset.key = l.key;
-      place(el, l.rect);
-      c.el = el;
+      controls.push(c);
       byKey.set(l.key, c);
-      boardEl.appendChild(el);
     }
-
-    dragBox = document.createElement("img");
-    dragBox.className = "drag-box";
-    dragBox.alt = "";
-    dragBox.hidden = true;
-    dragBox.draggable = false;
-    boardEl.appendChild(dragBox);
+    dragBox = boardEl.querySelector(".drag-box");
   }
 
   // The picture of an image control, its files for each density. A picture
@@ -161,8 +119,8 @@
     const img = document.createElement("img");
     img.draggable = false;
     img.alt = state.name;
-    img.dataset.pictureWidth = c.layout.pictureWidth;
-    img.sizes = c.layout.pictureWidth * view.scale + "px";
+    img.dataset.picture = state.picture;
+    img.sizes = c.layout.sizes;
     img.srcset = srcset(state.picture, state.picture2x, c.layout.pictureWidth);
     if (!c.img) {
       c.img = img;
@@ -270,10 +228,8 @@
     view.top = Math.round((height - boardHeight * scale) / 2);
     boardEl.style.transform =
       "translate(" + view.left + "px, " + view.top + "px) scale(" + scale + ")";
-    // The picture files that match the density the board is drawn at.
-    for (const img of boardEl.querySelectorAll("img[data-picture-width]")) {
-      img.sizes = Number(img.dataset.pictureWidth) * scale + "px";
-    }
+    // The pictures' sizes follow the window by themselves: each picks the
+    // files for the density the board is drawn at.
   }
 
   // The twips of the board under a point of the window, as the desktop
@@ -424,13 +380,45 @@
 
   // ---- Start -------------------------------------------------------------------------
 
+  // The game in the core, behind the calls the page makes (binding.cpp):
+  // numbers as they are, anything more as JSON text read at once.
+  const KEYS = ["up", "down", "left", "right", "next", "previous", "home", "end", "activate", "escape"];
+  function coreGame(module) {
+    const g = module._tv_new();
+    const text = (p) => module.UTF8ToString(p);
+    const json = (p) => JSON.parse(module.UTF8ToString(p));
+    return {
+      pressAt: (x, y) => module._tv_press_at(g, x, y) !== 0,
+      releaseAt: (x, y) => module._tv_release_at(g, x, y),
+      cancelDrag: () => module._tv_cancel_drag(g),
+      draggedSlot: () => module._tv_dragged_slot(g),
+      pointerAt: (x, y) => module._tv_pointer_at(g, x, y),
+      click: (number) => module._tv_click(g, number),
+      tick: (number) => module._tv_tick(g, number),
+      interval: (number) => module._tv_interval(g, number),
+      timerSets: (number) => module._tv_timer_sets(g, number),
+      ended: () => module._tv_ended(g) !== 0,
+      controls: () => json(module._tv_controls(g)),
+      state: () => json(module._tv_state(g)),
+      weighingResult: () => text(module._tv_weighing_result(g)),
+      key: (name) => json(module._tv_key(g, KEYS.indexOf(name))),
+      focusIn: () => json(module._tv_focus_in(g)),
+      focusOut: () => module._tv_focus_out(g),
+      refresh: () => json(module._tv_refresh(g)),
+      lifted: () => module._tv_lifted(g) !== 0,
+      liftedSlot: () => module._tv_lifted_slot(g),
+      ringFrame: () => json(module._tv_ring_frame(g)),
+      ghostFrame: () => json(module._tv_ghost_frame(g)),
+      items: () => json(module._tv_items(g)),
+    };
+  }
+
   function start(module) {
-    Game = module.Game;
-    twipsPerPixel = Game.twipsPerPixel();
-    boardWidth = Game.boardWidth() / twipsPerPixel;
-    boardHeight = Game.boardHeight() / twipsPerPixel;
-    game = new Game();
-    build();
+    twipsPerPixel = module._tv_twips_per_pixel();
+    boardWidth = module._tv_board_width() / twipsPerPixel;
+    boardHeight = module._tv_board_height() / twipsPerPixel;
+    game = coreGame(module);
+    adopt();
     fit();
     // keys.js plays the board with the keyboard on the same game.
     boardEl.dispatchEvent(new CustomEvent("tarvoline-start", { detail: { game, render, twipsPerPixel } }));

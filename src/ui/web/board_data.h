@@ -1,0 +1,76 @@
+// SPDX-FileCopyrightText: 2026 The Tarvoline developers
+// SPDX-License-Identifier: MIT
+// The board as the page draws it, in plain data: every control front to
+// back with what never changes (its key, place, colours, picture size) and
+// what the game changes (shown, enabled, top, picture files, caption and
+// spoken name). The page's binding hands these to the script; the build
+// writes the board's first frame into the page from the same data, so the
+// page shows the board before its script has run.
+#pragma once
+
+#include "ui/form.h"
+#include "ui/layout.h"
+
+#include <string>
+#include <vector>
+
+namespace tarvoline::web {
+
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+enum class Kind { Button, Label, Image, Shape };
+
+// What never changes. Colours are "#RRGGBB", empty when the control has none.
+struct ControlData {
+    std::string key; // "Command1", "Label1(3)", "Image3(4)", "Shape1"
+    int index = 0;
+    Kind kind = Kind::Image;
+    Rect rect;         // twips
+    int number = 0;    // buttons: 1..5
+    std::string face;  // buttons
+    int tabIndex = 0;  // buttons
+    int points = 0;    // labels: font size in points, 0 for the default
+    std::string color; // labels
+    std::string background;
+    const char* align = "left";
+    bool border = false; // images
+    int pictureWidth = 0;
+    int pictureHeight = 0;
+    std::string sizes; // images: how wide the picture is drawn in the window
+    std::string fill;  // the shape
+};
+
+// What the game changes.
+struct ControlState {
+    bool visible = false;
+    bool enabled = false;
+    std::string caption; // buttons and shown labels
+    int top = 0;         // images, twips
+    std::string picture; // images: the files at 1x and 2x, empty for none
+    std::string picture2x;
+    std::string name; // what a screen reader calls it
+};
+
+// "Command1", "Label1(3)", "Image3(4)", "Shape1": as the page names it.
+std::string controlKey(const layout::ControlRef& ref);
+
+// Every control, front to back (the board's stacking).
+std::vector<ControlData> boardControls();
+std::vector<ControlState> boardState(const Form1& form);
+
+// The picture's drawn width as a "sizes" value: the board is scaled to the
+// largest size that fits the window, so a picture `width` pixels wide on the
+// board is min(width / 792 of the window's width, width / 566 of its height).
+// The fractions are cut short, never rounded up: at scale 1 the 1x file is
+// asked for, as it fits exactly.
+std::string pictureSizes(int width);
+
+// The background's files.
+std::string backgroundFile(int density);
+
+} // namespace tarvoline::web
