@@ -120,7 +120,8 @@ describe("the board", () => {
   }
   // The page is written with the board as the game starts; the game takes
   // those elements over. Anything it had to change on start would be a
-  // first frame that is not the game's.
+  // first frame that is not the game's; only the size of a caption is left
+  // to the page, which fits it to its label once the faces are in.
   test("comes with the page as the game starts, and starting the game changes none of it", async () => {
     const page = await chromium.newPage();
     await page.setViewport(S.DEVICES.desktop);
@@ -128,28 +129,35 @@ describe("the board", () => {
       window.__changes = [];
       // From the moment the game has its elements until it takes input.
       document.addEventListener("tarvoline-start", () => {
+        let ready = false;
         new MutationObserver((list) => {
-          if (document.body.dataset.state === "ready") return;
           for (const m of list) {
+            if (m.target === document.body && m.attributeName === "data-state") ready = true;
             const el = m.target.nodeType === 1 ? m.target : m.target.parentElement;
-            const control = el?.closest("[data-key]");
-            if (control) {
+            const control = el?.closest("#board [data-key]");
+            const fitting = control?.classList.contains("label") && m.attributeName === "style";
+            if (control && !ready && !fitting) {
               window.__changes.push(`${control.dataset.key}: ${m.type} ${m.attributeName || ""}`);
             }
           }
-        }).observe(document.getElementById("board"),
+        }).observe(document.body,
           { subtree: true, childList: true, attributes: true, characterData: true });
       }, { capture: true, once: true });
     });
     const served = await (await fetch(site.url)).text();
     await page.goto(site.url);
     await page.waitForSelector('body[data-state="ready"]');
-    const { changes, keys } = await page.evaluate(() => ({
+    const { changes, keys, overflowing } = await page.evaluate(() => ({
       changes: window.__changes,
       keys: Array.from(document.querySelectorAll("#board [data-key]"), (e) => e.dataset.key),
+      // Its captions fit their labels in the page's own faces.
+      overflowing: Array.from(document.querySelectorAll("#board > .label:not([hidden])"))
+        .filter((e) => e.scrollHeight > e.clientHeight + 1 || e.scrollWidth > e.clientWidth + 1)
+        .map((e) => `${e.dataset.key} ${e.textContent}`),
     }));
     await page.close();
     assert.deepEqual(changes, []);
+    assert.deepEqual(overflowing, []);
     assert.equal(keys.length, 60);
     for (const key of keys) assert.ok(served.includes(`data-key="${key}"`), `${key} not in the page`);
   });

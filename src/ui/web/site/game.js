@@ -450,6 +450,9 @@
     ];
     Promise.all(faces)
       .catch(() => null)
+      // In a task of its own: the board is drawn; what is left is to take
+      // input.
+      .then(() => new Promise((resolve) => setTimeout(resolve, 0)))
       .then(() => {
         facesLoaded = true;
         for (const c of controls) {
