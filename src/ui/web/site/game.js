@@ -465,7 +465,27 @@
         document.body.dataset.state = "ready";
         // When the board took its first input, for measuring the page.
         if (performance.mark) performance.mark("board-ready");
+        keepForOffline();
       });
+  }
+
+  // Kept for offline play (sw.js). Once the page has loaded and the board
+  // is up and drawn: the worker's copies of the site's files are fetched
+  // after what the board needs, not alongside it.
+  function keepForOffline() {
+    if (!("serviceWorker" in navigator)) return;
+    const register = () =>
+      requestAnimationFrame(() =>
+        setTimeout(() => navigator.serviceWorker.register("sw.js").catch(() => {}), 0));
+    if (document.readyState === "complete") register();
+    else addEventListener("load", register, { once: true });
+  }
+
+  // The board's pictures are decoded while the core starts, so that it is
+  // drawn whole the moment it takes input, and a bubble or a small scale
+  // that shows later is ready to draw.
+  for (const img of boardEl.querySelectorAll("img[srcset]")) {
+    img.decode().catch(() => null);
   }
 
   createTarvoline()
