@@ -12,7 +12,8 @@
 #    a cold cache and warm (the game's service worker, the floor's HTTP cache);
 #  - long tasks over 50 ms during load, the JavaScript heap and the wasm
 #    memory after load;
-#  - one drag frame's scripting, layout and paint with the CPU slowed 4 times.
+#  - one drag frame's scripting, layout and paint with the CPU slowed 4 times, and
+#    as it is (the main thread's own CPU time beside each).
 # Installs what is missing and builds the web preset first, in a folder of its
 # own (BUILD, build/bench-web unless set).
 #

@@ -13,7 +13,8 @@
 // the fonts loaded and the next frame painted.
 //
 //   node bench/web/measure.mjs <site folder>
-//   (RUNS=15, PARTS=visit,load,drag and THROTTLE=4 unless set)
+//   (RUNS=15, PARTS=visit,load,drag and THROTTLE=4,1 unless set: the drag is
+//   measured at each of those CPU slowdowns)
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -136,7 +137,8 @@ async function makeFloor(root) {
 // the browser's cache), then opened again.
 async function loadTimes(browser, host) {
   const times = { game: { cold: [], warm: [] }, floor: { cold: [], warm: [] } };
-  const extra = { longTasks: [], wasm: [], heap: [], repeatBytes: [], repeatRequests: [] };
+  const extra = { longTasks: [], floorLongTasks: [], wasm: [], heap: [], repeatBytes: [],
+    repeatRequests: [] };
   for (let run = 0; run < RUNS; run++) {
     const order = run % 2 ? ["floor", "game"] : ["game", "floor"];
     for (const which of order) {
@@ -145,6 +147,7 @@ async function loadTimes(browser, host) {
       try {
         const cold = await visit(context, url);
         times[which].cold.push(cold.result.ready);
+        if (which === "floor") extra.floorLongTasks.push(...cold.result.longTasks);
         if (which === "game") {
           extra.longTasks.push(...cold.result.longTasks);
           extra.wasm.push(cold.result.wasm);
@@ -157,6 +160,7 @@ async function loadTimes(browser, host) {
         const seen = host.log.length;
         const warm = await visit(context, url);
         times[which].warm.push(warm.result.ready);
+        if (which === "floor") extra.floorLongTasks.push(...warm.result.longTasks);
         if (which === "game") {
           const again = host.log.slice(seen);
           extra.repeatBytes.push(again.reduce((s, r) => s + r.bytes, 0));
@@ -188,9 +192,9 @@ async function firstVisit(browser, host) {
   }
 }
 
-// One drag of a box across the board with the CPU slowed 4 times, traced:
+// One drag of a box across the board with the CPU slowed `rate` times, traced:
 // the main thread's work in each frame that carries a pointer move.
-async function dragFrames(browser, host) {
+async function dragFrames(browser, host, rate) {
   const context = await browser.createBrowserContext();
   try {
     const page = await S.openGame(context, host.url, DEVICE);
@@ -199,7 +203,7 @@ async function dragFrames(browser, host) {
     const from = S.boxPoint(info, S.topBox(info.shown, "tray"));
     const to = S.freePoint(info, S.DROP.leftPan);
     const session = await page.createCDPSession();
-    await session.send("Emulation.setCPUThrottlingRate", { rate: Number(process.env.THROTTLE || 4) });
+    await session.send("Emulation.setCPUThrottlingRate", { rate });
     await page.mouse.move(from.x, from.y);
     await page.mouse.down();
     const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), "tarvoline-trace-")), "t.json");
@@ -251,7 +255,9 @@ function frameWork(events) {
     .sort((a, b) => a - b);
   const work = [];
   const byName = {};
+  const byNameCpu = {};
   work.byName = byName;
+  work.byNameCpu = byNameCpu;
   for (let i = 0; i < starts.length; i++) {
     const end = i + 1 < starts.length ? starts[i + 1] : starts[i] + 50000;
     let scripting = 0;
@@ -265,6 +271,7 @@ function frameWork(events) {
       // waited while other processes held the CPU.
       cpu += e.tdur || 0;
       byName[e.name] = (byName[e.name] || 0) + (e.dur || 0) / 1000 / starts.length;
+      byNameCpu[e.name] = (byNameCpu[e.name] || 0) + (e.tdur || 0) / 1000 / starts.length;
     }
     work.push({ scripting: scripting / 1000, rendering: rendering / 1000, cpu: cpu / 1000 });
   }
@@ -282,7 +289,11 @@ async function main() {
   try {
     if (PARTS.includes("visit")) await reportFirstVisit(browser, host);
     if (PARTS.includes("load")) await reportLoad(browser, host);
-    if (PARTS.includes("drag")) await reportDrag(browser, host);
+    if (PARTS.includes("drag")) {
+      for (const rate of (process.env.THROTTLE || "4,1").split(",")) {
+        await reportDrag(browser, host, Number(rate));
+      }
+    }
   } finally {
     await browser.close();
     await host.stop();
@@ -316,27 +327,34 @@ async function reportLoad(browser, host) {
     console.log(`Repeat visit: ${median(extra.repeatBytes)} bytes from the network ` +
       `(median; ${median(extra.repeatRequests)} requests)`);
     const long = extra.longTasks.filter((d) => d > 50);
+    const floorLong = extra.floorLongTasks.filter((d) => d > 50);
     console.log(`Long tasks over 50 ms during load: ${long.length} in ${RUNS * 2} loads` +
-      (long.length ? ` (${long.join(", ")} ms)` : ""));
+      (long.length ? ` (${long.join(", ")} ms)` : "") + "; the floor's: " +
+      `${floorLong.length} in ${RUNS * 2}` + (floorLong.length ? ` (${floorLong.join(", ")} ms)` : ""));
     console.log(`Memory after load: JavaScript heap ${(median(extra.heap) / 1048576).toFixed(2)} MiB ` +
       `(median, after a collection), wasm memory ${(median(extra.wasm) / 1048576).toFixed(2)} MiB`);
 }
 
-async function reportDrag(browser, host) {
-    const work = await dragFrames(browser, host);
+async function reportDrag(browser, host, rate) {
+    const work = await dragFrames(browser, host, rate);
     if (!work) {
       console.log("Drag: no pointer moves found in the trace");
     } else {
       const totals = work.map((w) => w.scripting + w.rendering);
       const worst = Math.max(...totals);
-      console.log(`One drag frame, CPU slowed ${process.env.THROTTLE || 4}x (${work.length} moves): scripting ` +
+      console.log(`One drag frame, CPU slowed ${rate}x (${work.length} moves): scripting ` +
         `${ms(median(work.map((w) => w.scripting)))} + layout and paint ` +
         `${ms(median(work.map((w) => w.rendering)))} = ${ms(median(totals))} (median; ` +
         `worst ${ms(worst)}; target under 4 ms)`);
       console.log(`  the main thread's own CPU time in it: ${ms(median(work.map((w) => w.cpu)))} ` +
-        "(median; the rest of the frame's time it waited for a CPU)");
+        "(median; the rest of the frame's time it waited: for a CPU, or for the compositor " +
+        "to take the commit)");
       const parts = Object.entries(work.byName).sort((a, b) => b[1] - a[1]);
       console.log(`  mean per move: ${parts.map(([n, v]) => `${n} ${v.toFixed(2)}`).join(", ")}`);
+      // The commit's time is mostly the main thread blocked while the
+      // compositor takes the frame: its own CPU time beside it.
+      console.log(`  of which the main thread's own CPU: ${parts.map(([n]) =>
+        `${n} ${(work.byNameCpu[n] || 0).toFixed(2)}`).join(", ")}`);
     }
 }
 

@@ -15,8 +15,6 @@ using layout::ImageName;
 
 namespace {
 
-constexpr auto kStops = BoardKeys::kStops;
-
 const layout::Zone& zoneOfSlot(int slot)
 {
     for (const layout::Zone& zone : layout::kSlotZones) {

@@ -469,14 +469,14 @@
       });
   }
 
-  // Kept for offline play (sw.js). Once the page has loaded and the board
-  // is up and drawn: the worker's copies of the site's files are fetched
-  // after what the board needs, not alongside it.
+  // Kept for offline play (sw.js). A second after the page has loaded and
+  // the board is up: the worker's copies of the site's files are fetched and
+  // checked after the board is drawn and the player's first moves, not
+  // alongside them.
   function keepForOffline() {
     if (!("serviceWorker" in navigator)) return;
     const register = () =>
-      requestAnimationFrame(() =>
-        setTimeout(() => navigator.serviceWorker.register("sw.js").catch(() => {}), 0));
+      setTimeout(() => navigator.serviceWorker.register("sw.js").catch(() => {}), 1000);
     if (document.readyState === "complete") register();
     else addEventListener("load", register, { once: true });
   }
