@@ -420,8 +420,18 @@
     game = coreGame(module);
     adopt();
     fit();
+    window.addEventListener("resize", () => {
+      cancelDrag();
+      fit();
+    });
     // keys.js plays the board with the keyboard on the same game.
     boardEl.dispatchEvent(new CustomEvent("tarvoline-start", { detail: { game, render, twipsPerPixel } }));
+    // The rest in tasks of their own, none long enough to hold up the page.
+    setTimeout(play, 0);
+  }
+
+  // The game drawn, its clocks started, and the board listening.
+  function play() {
     render();
 
     boardEl.addEventListener("pointerdown", onPointerDown);
@@ -431,10 +441,6 @@
     boardEl.addEventListener("lostpointercapture", cancelDrag);
     boardEl.addEventListener("contextmenu", (e) => e.preventDefault());
     boardEl.addEventListener("dragstart", (e) => e.preventDefault());
-    window.addEventListener("resize", () => {
-      cancelDrag();
-      fit();
-    });
     window.addEventListener("orientationchange", cancelDrag);
     if (screen.orientation && screen.orientation.addEventListener) {
       screen.orientation.addEventListener("change", cancelDrag);
