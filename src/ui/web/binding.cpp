@@ -64,35 +64,33 @@ class Json {
         text_ += std::to_string(n);
         return *this;
     }
+    Json& value(double d)
+    {
+        separate();
+        char number[32];
+        std::snprintf(number, sizeof number, "%.17g", d);
+        text_ += number;
+        return *this;
+    }
     Json& value(bool b)
     {
         separate();
         text_ += b ? "true" : "false";
         return *this;
     }
-    Json& null()
-    {
-        separate();
-        text_ += "null";
-        return *this;
-    }
     template <typename T> Json& field(std::string_view name, const T& v)
     {
         return key(name).value(v);
     }
-    Json& rect(std::string_view name, int left, int top, int width, int height)
+    // A rectangle in twips: {"left":..,"top":..,"width":..,"height":..}.
+    Json& value(const Frame& f)
     {
-        return key(name)
-            .open('{')
-            .field("left", left)
-            .field("top", top)
-            .field("width", width)
-            .field("height", height)
+        return open('{')
+            .field("left", f.left)
+            .field("top", f.top)
+            .field("width", f.width)
+            .field("height", f.height)
             .close('}');
-    }
-    Json& rect(std::string_view name, const Frame& f)
-    {
-        return rect(name, f.left, f.top, f.width, f.height);
     }
 
     const char* finish(std::string& into)
@@ -133,13 +131,13 @@ class Json {
     bool first_ = true;
 };
 
-const char* kindName(Kind k)
+const char* kindName(layout::ControlKind k)
 {
     switch (k) {
-    case Kind::Button: return "button";
-    case Kind::Label: return "label";
-    case Kind::Image: return "image";
-    case Kind::Shape: return "shape";
+    case layout::ControlKind::Button: return "button";
+    case layout::ControlKind::Label: return "label";
+    case layout::ControlKind::Image: return "image";
+    case layout::ControlKind::Shape: return "shape";
     }
     return "";
 }
@@ -217,35 +215,20 @@ class Game {
     bool ended() const { return form_.ended(); }
 
     // ---- What to draw --------------------------------------------------------
-    // Every control, front to back, with what never changes: key ("Image3(4)"),
-    // kind, place and size in twips, and for its kind the colours, font size
-    // (points), alignment, border, picture size and tab index.
+    // Every control, front to back, with what the page needs of what never
+    // changes: its key ("Image3(4)", the element the page came with), its
+    // kind, a button's number, a label's font size (points, fitted by the
+    // page) and an image's drawn size ("sizes"). The rest is in the page.
     const char* controls()
     {
         json_.open('[');
         for (const ControlData& d : boardControls()) {
-            json_.open('{')
-                .field("key", d.key)
-                .field("index", d.index)
-                .field("kind", kindName(d.kind));
-            json_.rect("rect", d.rect.left, d.rect.top, d.rect.width, d.rect.height);
+            json_.open('{').field("key", d.key).field("kind", kindName(d.kind));
             switch (d.kind) {
-            case Kind::Button:
-                json_.field("number", d.number).field("face", d.face).field("tabIndex", d.tabIndex);
-                break;
-            case Kind::Label:
-                json_.field("points", d.points).field("align", d.align);
-                d.color.empty() ? json_.key("color").null() : json_.field("color", d.color);
-                d.background.empty() ? json_.key("background").null()
-                                     : json_.field("background", d.background);
-                break;
-            case Kind::Image:
-                json_.field("border", d.border)
-                    .field("pictureWidth", d.pictureWidth)
-                    .field("pictureHeight", d.pictureHeight)
-                    .field("sizes", d.sizes);
-                break;
-            case Kind::Shape: json_.field("fill", d.fill); break;
+            case layout::ControlKind::Button: json_.field("number", d.number); break;
+            case layout::ControlKind::Label: json_.field("points", d.points); break;
+            case layout::ControlKind::Image: json_.field("sizes", d.sizes); break;
+            case layout::ControlKind::Shape: break;
             }
             json_.close('}');
         }
@@ -253,7 +236,7 @@ class Game {
     }
 
     // What changes, for the same controls in the same order: shown,
-    // enabled, top (twips), the picture's files at each density, the
+    // enabled, top (twips), the picture's 1x file and its srcset, the
     // caption and the name a screen reader gives it.
     const char* state()
     {
@@ -265,7 +248,7 @@ class Game {
                 .field("caption", s.caption)
                 .field("top", s.top)
                 .field("picture", s.picture)
-                .field("picture2x", s.picture2x)
+                .field("srcset", s.srcset)
                 .field("name", s.name)
                 .close('}');
         }
@@ -342,15 +325,7 @@ class Game {
             .close('}')
             .finish(out_);
     }
-    const char* frame(const Frame& f)
-    {
-        json_.open('{')
-            .field("left", f.left)
-            .field("top", f.top)
-            .field("width", f.width)
-            .field("height", f.height);
-        return json_.close('}').finish(out_);
-    }
+    const char* frame(const Frame& f) { return json_.value(f).finish(out_); }
 
     Form1 form_;
     // The same keyboard model for the life of the game.

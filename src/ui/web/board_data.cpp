@@ -71,6 +71,18 @@ std::string share(long long part, long long whole)
     return std::to_string(tenThousandths / 10000) + "." + fraction;
 }
 
+// "pictures/box-55x27.webp 55w, pictures/box-55x27@2x.webp 110w": a
+// picture's files at each density.
+std::string srcset(Asset asset, PictureSize size)
+{
+    std::string out;
+    for (const int density : kDensities) {
+        out += (out.empty() ? "pictures/" : ", pictures/") + pictureFile(asset, size, density) +
+               " " + std::to_string(size.width * density) + "w";
+    }
+    return out;
+}
+
 } // namespace
 
 std::string controlKey(const ControlRef& ref)
@@ -106,9 +118,9 @@ std::string pictureSizes(int width)
     return "min(" + share(width, boardWidth) + "vw, " + share(width, boardHeight) + "vh)";
 }
 
-std::string backgroundFile(int density)
+std::string backgroundSrcset()
 {
-    return pictureFile(Asset::Background, backgroundSize(), density);
+    return srcset(Asset::Background, backgroundSize());
 }
 
 std::vector<ControlData> boardControls()
@@ -118,20 +130,17 @@ std::vector<ControlData> boardControls()
     for (const ControlRef& ref : layout::kStacking) {
         ControlData c;
         c.key = controlKey(ref);
-        c.index = ref.index;
+        c.kind = ref.kind;
         switch (ref.kind) {
         case ControlKind::Button: {
             const auto& l = buttonLayout(ref);
-            c.kind = Kind::Button;
             c.number = ref.name + 1;
             c.rect = {l.left, l.top, l.width, l.height};
             c.face = colour(layout::kButtonFace);
-            c.tabIndex = l.tabIndex;
             break;
         }
         case ControlKind::Label: {
             const auto& l = *findLayout(layout::kLabels, ref);
-            c.kind = Kind::Label;
             c.rect = {l.left, l.top, l.width, l.height};
             c.points = l.fontPoints;
             c.color = l.text ? colour(*l.text) : "";
@@ -142,17 +151,13 @@ std::vector<ControlData> boardControls()
         case ControlKind::Image: {
             const auto& l = imageLayout(ref);
             const PictureSize size = pictureSize(l);
-            c.kind = Kind::Image;
             c.rect = {l.left, l.top, l.width, l.height};
             c.border = l.border;
-            c.pictureWidth = size.width;
-            c.pictureHeight = size.height;
             c.sizes = pictureSizes(size.width);
             break;
         }
         case ControlKind::Shape: {
             const auto& s = layout::kShape;
-            c.kind = Kind::Shape;
             c.rect = {s.left, s.top, s.width, s.height};
             c.fill = colour(s.fill);
             break;
@@ -193,7 +198,9 @@ std::vector<ControlState> boardState(const Form1& form)
             c.enabled = img.enabled;
             c.top = img.top;
             c.picture = pictureFile(img.picture.asset, size, 1);
-            c.picture2x = pictureFile(img.picture.asset, size, 2);
+            if (!c.picture.empty()) {
+                c.srcset = srcset(img.picture.asset, size);
+            }
             break;
         }
         case ControlKind::Shape: c.visible = form.Shape1.visible; break;

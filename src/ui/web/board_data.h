@@ -16,33 +16,20 @@
 
 namespace tarvoline::web {
 
-struct Rect {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-};
-
-enum class Kind { Button, Label, Image, Shape };
-
 // What never changes. Colours are "#RRGGBB", empty when the control has none.
 struct ControlData {
     std::string key; // "Command1", "Label1(3)", "Image3(4)", "Shape1"
-    int index = 0;
-    Kind kind = Kind::Image;
-    Rect rect;         // twips
+    layout::ControlKind kind = layout::ControlKind::Image;
+    Frame rect;        // twips
     int number = 0;    // buttons: 1..5
     std::string face;  // buttons
-    int tabIndex = 0;  // buttons
-    int points = 0;    // labels: font size in points, 0 for the default
+    double points = 0; // labels: font size in points (15.75), 0 for the default
     std::string color; // labels
     std::string background;
     const char* align = "left";
     bool border = false; // images
-    int pictureWidth = 0;
-    int pictureHeight = 0;
-    std::string sizes; // images: how wide the picture is drawn in the window
-    std::string fill;  // the shape
+    std::string sizes;   // images: how wide the picture is drawn in the window
+    std::string fill;    // the shape
 };
 
 // What the game changes.
@@ -51,9 +38,9 @@ struct ControlState {
     bool enabled = false;
     std::string caption; // buttons and shown labels
     int top = 0;         // images, twips
-    std::string picture; // images: the files at 1x and 2x, empty for none
-    std::string picture2x;
-    std::string name; // what a screen reader calls it
+    std::string picture; // images: the 1x file, empty for none
+    std::string srcset;  // and its files at each density, as a srcset
+    std::string name;    // what a screen reader calls it
 };
 
 // "Command1", "Label1(3)", "Image3(4)", "Shape1": as the page names it.
@@ -70,7 +57,7 @@ std::vector<ControlState> boardState(const Form1& form);
 // asked for, as it fits exactly.
 std::string pictureSizes(int width);
 
-// The background's files.
-std::string backgroundFile(int density);
+// The background's files at each density, as a srcset.
+std::string backgroundSrcset();
 
 } // namespace tarvoline::web

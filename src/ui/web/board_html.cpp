@@ -9,6 +9,7 @@
 //   tarvoline-web-board <index.html template> <index.html to write>
 #include "ui/web/board_data.h"
 
+#include <cmath>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -54,7 +55,7 @@ std::string pixels(long long numerator, long long denominator)
     return (negative ? "-" : "") + text + "px";
 }
 
-std::string place(const Rect& r, int top)
+std::string place(const Frame& r, int top)
 {
     return "left:" + pixels(r.left, layout::kTwipsPerPixel) +
            ";top:" + pixels(top, layout::kTwipsPerPixel) +
@@ -62,26 +63,21 @@ std::string place(const Rect& r, int top)
            ";height:" + pixels(r.height, layout::kTwipsPerPixel);
 }
 
-std::string srcset(const std::string& one, const std::string& two, int width)
-{
-    return "pictures/" + one + " " + std::to_string(width) + "w, pictures/" + two + " " +
-           std::to_string(width * 2) + "w";
-}
-
 std::string element(const ControlData& d, const ControlState& s)
 {
     const std::string key = " data-key=\"" + escaped(d.key) + "\"";
     const std::string hidden = s.visible ? "" : " hidden";
     switch (d.kind) {
-    case Kind::Button:
+    case layout::ControlKind::Button:
         return "<button type=\"button\" lang=\"ar\" dir=\"rtl\"" + key + hidden +
                (s.enabled ? "" : " disabled") + " aria-label=\"" + escaped(s.name) +
                "\" style=\"background:" + d.face + ";" + place(d.rect, d.rect.top) + "\">" +
                escaped(s.caption) + "</button>";
-    case Kind::Label: {
+    case layout::ControlKind::Label: {
         std::string style;
         if (d.points > 0) {
-            style += "font-size:" + pixels(d.points * 96LL, 72) + ";";
+            // Points to pixels (96 / 72), from hundredths of a point.
+            style += "font-size:" + pixels(std::llround(d.points * 100) * 96, 72 * 100) + ";";
         }
         if (!d.color.empty()) {
             style += "color:" + d.color + ";";
@@ -93,17 +89,17 @@ std::string element(const ControlData& d, const ControlState& s)
         return "<div class=\"label\" lang=\"ar\" dir=\"rtl\"" + key + hidden + " style=\"" + style +
                "\">" + escaped(s.caption) + "</div>";
     }
-    case Kind::Image: {
+    case layout::ControlKind::Image: {
         std::string html = std::string("<div class=\"image") + (d.border ? " framed" : "") + "\"" +
                            key + hidden + " style=\"" + place(d.rect, s.top) + "\">";
         if (!s.picture.empty()) {
             html += "<img draggable=\"false\" alt=\"" + escaped(s.name) + "\" data-picture=\"" +
-                    escaped(s.picture) + "\" sizes=\"" + d.sizes + "\" srcset=\"" +
-                    srcset(s.picture, s.picture2x, d.pictureWidth) + "\">";
+                    escaped(s.picture) + "\" sizes=\"" + d.sizes + "\" srcset=\"" + s.srcset +
+                    "\">";
         }
         return html + "</div>";
     }
-    case Kind::Shape:
+    case layout::ControlKind::Shape:
         return "<div class=\"shape\" aria-hidden=\"true\"" + key + hidden +
                " style=\"background:" + d.fill + ";" + place(d.rect, d.rect.top) + "\"></div>";
     }
@@ -116,12 +112,11 @@ std::string boardHtml(const Form1& form)
 {
     constexpr int width = layout::kClientWidth / layout::kTwipsPerPixel;
     constexpr int height = layout::kClientHeight / layout::kTwipsPerPixel;
-    std::string html = "\n<img class=\"background\" alt=\"\" draggable=\"false\" width=\"" +
-                       std::to_string(width) + "\" height=\"" + std::to_string(height) +
-                       "\" style=\"" +
-                       place({0, 0, layout::kClientWidth, layout::kClientHeight}, 0) +
-                       "\" sizes=\"" + pictureSizes(width) + "\" srcset=\"" +
-                       srcset(backgroundFile(1), backgroundFile(2), width) + "\">\n";
+    std::string html =
+        "\n<img class=\"background\" alt=\"\" draggable=\"false\" width=\"" +
+        std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" style=\"" +
+        place({0, 0, layout::kClientWidth, layout::kClientHeight}, 0) + "\" sizes=\"" +
+        pictureSizes(width) + "\" srcset=\"" + backgroundSrcset() + "\">\n";
     const std::vector<ControlData> controls = boardControls();
     const std::vector<ControlState> states = boardState(form);
     // Back to front: each control in front of the ones before it, and the

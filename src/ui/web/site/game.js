@@ -65,10 +65,6 @@
     return twips / twipsPerPixel;
   }
 
-  function srcset(one, two, width) {
-    return "pictures/" + one + " " + width + "w, pictures/" + two + " " + width * 2 + "w";
-  }
-
   // ---- Taking over the board ---------------------------------------------------
 
   // The page comes with the board as the game starts (the build writes it),
@@ -121,7 +117,7 @@
     img.alt = state.name;
     img.dataset.picture = state.picture;
     img.sizes = c.layout.sizes;
-    img.srcset = srcset(state.picture, state.picture2x, c.layout.pictureWidth);
+    img.srcset = state.srcset;
     if (!c.img) {
       c.img = img;
       c.el.appendChild(img);
