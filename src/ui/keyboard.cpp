@@ -230,21 +230,22 @@ BoardKeys::Result BoardKeys::moveAmongBoxes(BoardKey key)
     case BoardKey::Left:
     case BoardKey::Right: {
         // The nearest column on that side of the screen, at the nearest
-        // height in it.
+        // height in it, as the screen shows the board.
+        const Frame at = onScreen(frameOf(here));
         std::optional<int> column;
         for (const std::int16_t box : boxes) {
-            const int left = form_.Image3.at(static_cast<std::size_t>(box)).left;
-            const bool side = key == BoardKey::Left ? left < here.left : left > here.left;
-            if (side && (!column || std::abs(left - here.left) < std::abs(*column - here.left))) {
+            const int left = onScreen(frameOf(form_.Image3.at(static_cast<std::size_t>(box)))).left;
+            const bool side = key == BoardKey::Left ? left < at.left : left > at.left;
+            if (side && (!column || std::abs(left - at.left) < std::abs(*column - at.left))) {
                 column = left;
             }
         }
         if (column) {
-            float bestDy = 0.0F;
+            int bestDy = 0;
             for (const std::int16_t box : boxes) {
-                const Image& img = form_.Image3.at(static_cast<std::size_t>(box));
-                const float dy = img.top > here.top ? img.top - here.top : here.top - img.top;
-                if (img.left == *column && (!next || dy < bestDy)) {
+                const Frame f = onScreen(frameOf(form_.Image3.at(static_cast<std::size_t>(box))));
+                const int dy = std::abs(f.top - at.top);
+                if (f.left == *column && (!next || dy < bestDy)) {
                     next = box;
                     bestDy = dy;
                 }
@@ -297,12 +298,12 @@ BoardKeys::Result BoardKeys::moveAmongStops(BoardKey key)
     case BoardKey::Left:
     case BoardKey::Right: {
         // The zone next to this one on the screen, on that side.
-        const int x = centreX(ringFrame());
+        const int x = centreX(onScreen(ringFrame()));
         std::optional<int> best;
         int bestDistance = 0;
         for (int i = 0; i < static_cast<int>(kStops.size()); ++i) {
             const ImageName zone = kStops.at(static_cast<std::size_t>(i));
-            const int cx = centreX(frameOf(form_.image(layout::image(zone))));
+            const int cx = centreX(onScreen(frameOf(form_.image(layout::image(zone)))));
             const bool side = key == BoardKey::Left ? cx < x : cx > x;
             if (side && (!best || std::abs(cx - x) < bestDistance)) {
                 best = i;

@@ -9,6 +9,7 @@
 // screen reader. No toolkit: the desktop window and the web page both use it.
 #pragma once
 
+#include "ui/arrangement.h"
 #include "ui/form.h"
 #include "ui/layout.h"
 
@@ -72,6 +73,10 @@ class BoardKeys {
 
     Result key(BoardKey key);
 
+    // How the board is shown: Left and Right go to what stands on that side
+    // of the screen in this arrangement (the design board's until set).
+    void setArrangement(const layout::Arrangement& arrangement) { arrangement_ = &arrangement; }
+
     // After a click or a timer tick changed the board: the ring leaves boxes
     // that can no longer be lifted, and a lift whose drag the mouse or the
     // game ended is forgotten. Returns what to say when the ring moved.
@@ -111,10 +116,13 @@ class BoardKeys {
     std::optional<std::int16_t> firstBox() const;
     std::optional<std::int16_t> nearestBox(std::int16_t slot) const;
     void ringOnBox(std::optional<std::int16_t> slot);
+    // A rectangle of the board where the screen shows it.
+    Frame onScreen(const Frame& board) const { return layout::shownFrame(*arrangement_, board); }
 
     Form1& form_;
     Ring ring_;
     bool lifted_ = false;
+    const layout::Arrangement* arrangement_ = &layout::kArrangements[0];
 };
 
 } // namespace tarvoline

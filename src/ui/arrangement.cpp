@@ -1,0 +1,75 @@
+// SPDX-FileCopyrightText: 2026 The Tarvoline developers
+// SPDX-License-Identifier: MIT
+#include "ui/arrangement.h"
+
+#include <algorithm>
+
+namespace tarvoline::layout {
+
+double fitScale(const Arrangement& a, double windowWidth, double windowHeight)
+{
+    const double width = static_cast<double>(a.width) / kTwipsPerPixel;
+    const double height = static_cast<double>(a.height) / kTwipsPerPixel;
+    return std::min(windowWidth / width, windowHeight / height);
+}
+
+std::size_t arrangementFor(double windowWidth, double windowHeight)
+{
+    const double design = fitScale(kArrangements[0], windowWidth, windowHeight);
+    std::size_t best = 0;
+    double bestScale = design;
+    if (design < kSmallestDesignScale) {
+        for (std::size_t i = 1; i < kArrangements.size(); ++i) {
+            const double scale = fitScale(kArrangements[i], windowWidth, windowHeight);
+            if (scale > bestScale) {
+                best = i;
+                bestScale = scale;
+            }
+        }
+    }
+    return best;
+}
+
+std::optional<Point> boardPoint(const Arrangement& a, int x, int y)
+{
+    for (const Panel& p : a.panels) {
+        if (p.shown().contains(x, y)) {
+            return Point{x - p.left + p.board.left, y - p.top + p.board.top};
+        }
+    }
+    return std::nullopt;
+}
+
+const Panel* panelOf(const Arrangement& a, const Frame& board)
+{
+    const int x = board.left + board.width / 2;
+    const int y = board.top + board.height / 2;
+    for (const Panel& p : a.panels) {
+        if (p.board.contains(x, y)) {
+            return &p;
+        }
+    }
+    return nullptr;
+}
+
+Frame shownFrame(const Arrangement& a, const Frame& board)
+{
+    const Panel* p = panelOf(a, board);
+    if (p == nullptr) {
+        return board;
+    }
+    return {board.left - p->board.left + p->left, board.top - p->board.top + p->top, board.width,
+            board.height};
+}
+
+Frame shownControl(const Arrangement& a, const ControlRef& ref, const Frame& board)
+{
+    for (const Placement& placed : a.placements) {
+        if (placed.control == ref) {
+            return placed.shown;
+        }
+    }
+    return shownFrame(a, board);
+}
+
+} // namespace tarvoline::layout

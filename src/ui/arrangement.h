@@ -1,0 +1,132 @@
+// SPDX-FileCopyrightText: 2026 The Tarvoline developers
+// SPDX-License-Identifier: MIT
+// The same board arranged for other shapes of screen. The game always plays
+// on the design board (layout.h): every press, release and key is routed in
+// its twips. An arrangement only says where each part of that board is shown:
+// a few rectangles of the board ("panels"), each shown whole at another place
+// and the same size, and a few controls shown in a rectangle of their own
+// (buttons taller than designed, texts re-wrapped). A point of the screen
+// maps back to the board through the panel under it. Nothing here depends on
+// a toolkit; the web page places the controls from these tables.
+#pragma once
+
+#include "controls/controls.h"
+#include "ui/layout.h"
+
+#include <array>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace tarvoline::layout {
+
+// A rectangle of the design board shown at (left, top) of the arrangement.
+// All in twips, at the board's own scale.
+struct Panel {
+    Frame board;
+    int left = 0, top = 0;
+
+    Frame shown() const { return {left, top, board.width, board.height}; }
+};
+
+// A control shown in a rectangle of its own instead of through a panel.
+struct Placement {
+    ControlRef control;
+    Frame shown;
+};
+
+struct Arrangement {
+    std::string_view name;
+    int width = 0, height = 0; // twips
+    std::span<const Panel> panels;
+    std::span<const Placement> placements;
+};
+
+// Twips from pixels, for the tables below.
+constexpr int px(int pixels)
+{
+    return pixels * kTwipsPerPixel;
+}
+constexpr Frame pxFrame(int left, int top, int width, int height)
+{
+    return {px(left), px(top), px(width), px(height)};
+}
+
+// ---- The design board as it is -----------------------------------------------
+inline constexpr std::array<Panel, 1> kDesignPanels{{{{0, 0, kClientWidth, kClientHeight}, 0, 0}}};
+
+// ---- A phone held upright ------------------------------------------------------
+// The trash, then the answer slot and the tray, in one row; the scale with
+// its pans below; the buttons two by two; then the texts, the instructions
+// re-wrapped to the width.
+inline constexpr int kUprightWidth = px(392);
+inline constexpr std::array<Panel, 3> kUprightPanels{{
+    {pxFrame(32, 24, 128, 232), px(4), px(0)},    // the trash
+    {pxFrame(516, 24, 252, 232), px(136), px(0)}, // the answer slot and the tray
+    {pxFrame(160, 4, 356, 284), px(24), px(236)}, // the scale, its pans, the bubbles
+}};
+inline constexpr std::array<Placement, 8> kUprightPlacements{{
+    {button(ButtonName::Command1), pxFrame(200, 526, 188, 38)},
+    {button(ButtonName::Command2), pxFrame(4, 526, 188, 38)},
+    {button(ButtonName::Command3), pxFrame(200, 570, 188, 38)},
+    {button(ButtonName::Command5), pxFrame(4, 570, 188, 38)},
+    {label(LabelName::Label5), pxFrame(4, 614, 384, 170)},
+    {label(LabelName::Label6, 3), pxFrame(200, 788, 188, 56)},
+    {label(LabelName::Label6, 4), pxFrame(4, 788, 188, 28)},
+    {label(LabelName::Label6, 5), pxFrame(4, 816, 188, 28)},
+}};
+
+// ---- A phone held sideways -----------------------------------------------------
+// The board's playing part as designed, the instructions under it, and
+// beside it the buttons and the other texts.
+inline constexpr std::array<Panel, 1> kSidewaysPanels{{
+    {pxFrame(36, 4, 730, 286), px(0), px(0)},
+}};
+inline constexpr std::array<Placement, 8> kSidewaysPlacements{{
+    {button(ButtonName::Command1), pxFrame(736, 4, 186, 40)},
+    {button(ButtonName::Command2), pxFrame(736, 48, 186, 40)},
+    {button(ButtonName::Command3), pxFrame(736, 92, 186, 40)},
+    {button(ButtonName::Command5), pxFrame(736, 136, 186, 40)},
+    {label(LabelName::Label5), pxFrame(8, 290, 714, 86)},
+    {label(LabelName::Label6, 3), pxFrame(736, 184, 186, 64)},
+    {label(LabelName::Label6, 4), pxFrame(736, 256, 186, 36)},
+    {label(LabelName::Label6, 5), pxFrame(736, 296, 186, 36)},
+}};
+
+inline constexpr std::array<Arrangement, 3> kArrangements{{
+    {"design", kClientWidth, kClientHeight, kDesignPanels, {}},
+    {"upright", kUprightWidth, px(844), kUprightPanels, kUprightPlacements},
+    {"sideways", px(922), px(376), kSidewaysPanels, kSidewaysPlacements},
+}};
+
+// Below this scale the design board is too small to play with a finger, and
+// an arrangement that shows the board larger is taken.
+inline constexpr double kSmallestDesignScale = 0.9;
+
+// The scale an arrangement is drawn at to fit a window (CSS pixels).
+double fitScale(const Arrangement& a, double windowWidth, double windowHeight);
+
+// Which arrangement a window shows: the design board where it shows at 0.9
+// of its size or more; otherwise the one that shows the board largest.
+std::size_t arrangementFor(double windowWidth, double windowHeight);
+
+// The point of the design board shown at a point of the arrangement (twips),
+// or none where the arrangement shows no panel.
+struct Point {
+    int x = 0, y = 0;
+    friend bool operator==(const Point&, const Point&) = default;
+};
+std::optional<Point> boardPoint(const Arrangement& a, int x, int y);
+
+// The panel that shows a rectangle of the board: the one holding its middle.
+const Panel* panelOf(const Arrangement& a, const Frame& board);
+
+// Where a rectangle of the board (a slot, a zone) is shown in an
+// arrangement; unchanged where no panel holds it.
+Frame shownFrame(const Arrangement& a, const Frame& board);
+
+// Where a control is shown: its own rectangle in the arrangement, or its
+// design rectangle moved with the panel that holds it.
+Frame shownControl(const Arrangement& a, const ControlRef& ref, const Frame& board);
+
+} // namespace tarvoline::layout

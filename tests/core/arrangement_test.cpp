@@ -1,0 +1,328 @@
+// SPDX-FileCopyrightText: 2026 The Tarvoline developers
+// SPDX-License-Identifier: MIT
+// The board arranged for other screens: every part of the board that is
+// played shows once, whole, inside the arrangement; every point shown maps
+// back to the point of the board it shows; a drag played on the screen of an
+// arrangement is the same drag on the board; the keys' left and right follow
+// what the screen shows.
+#include "board_fixture.h"
+#include "ui/arrangement.h"
+#include "ui/keyboard.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace tarvoline;
+using namespace tarvoline::test;
+using layout::Arrangement;
+using layout::ControlKind;
+using layout::ControlRef;
+
+namespace {
+
+bool overlap(const Frame& a, const Frame& b)
+{
+    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+           b.top < a.top + a.height;
+}
+
+bool inside(const Frame& inner, const Frame& outer)
+{
+    return inner.left >= outer.left && inner.top >= outer.top &&
+           inner.left + inner.width <= outer.left + outer.width &&
+           inner.top + inner.height <= outer.top + outer.height;
+}
+
+std::string named(const ControlRef& ref)
+{
+    std::ostringstream os;
+    layout::PrintTo(ref, &os);
+    return os.str();
+}
+
+// Every control that can show during a game, with its design rectangle:
+// the shown buttons and labels, every box slot, the zones, the scale, the
+// bubbles and the circle.
+std::vector<std::pair<ControlRef, Frame>> showable()
+{
+    std::vector<std::pair<ControlRef, Frame>> out;
+    for (const auto& b : layout::kButtons) {
+        if (b.visible) {
+            out.push_back({layout::button(b.name), {b.left, b.top, b.width, b.height}});
+        }
+    }
+    for (const auto& l : layout::kLabels) {
+        if (l.visible) {
+            out.push_back({layout::label(l.name, l.index), {l.left, l.top, l.width, l.height}});
+        }
+    }
+    for (const auto& s : layout::kSlots) {
+        out.push_back({layout::image(s.name, s.index), {s.left, s.top, s.width, s.height}});
+    }
+    for (const auto& i : layout::kImages) {
+        if (i.name != layout::ImageName::Image2) { // the scale's hidden sources
+            out.push_back({layout::image(i.name, i.index), {i.left, i.top, i.width, i.height}});
+        }
+    }
+    const auto& s = layout::kShape;
+    out.push_back({layout::shape(), {s.left, s.top, s.width, s.height}});
+    return out;
+}
+
+// What a press or a release can reach: the slots wherever a box can stand
+// in them (a pan's raised or lowered by the scale) and the four drop zones.
+std::vector<Frame> targets()
+{
+    std::vector<Frame> out;
+    for (const auto& s : layout::kSlots) {
+        const bool pan = s.index >= kRightPanFirst && s.index <= kLeftPanLast;
+        for (const int tilt : pan ? std::vector<int>{-kTiltTwips, 0, kTiltTwips} : std::vector{0}) {
+            out.push_back({s.left, s.top + tilt, s.width, s.height});
+        }
+    }
+    for (const auto& i : layout::kImages) {
+        using N = layout::ImageName;
+        if (i.name == N::Image4 || i.name == N::Image5 || i.name == N::Image8 ||
+            i.name == N::Image9) {
+            out.push_back({i.left, i.top, i.width, i.height});
+        }
+    }
+    return out;
+}
+
+Frame arrangementFrame(const Arrangement& a)
+{
+    return {0, 0, a.width, a.height};
+}
+
+} // namespace
+
+TEST(Arrangement, TheDesignBoardIsShownAsItIs)
+{
+    const Arrangement& design = layout::kArrangements[0];
+    EXPECT_EQ(design.width, layout::kClientWidth);
+    EXPECT_EQ(design.height, layout::kClientHeight);
+    for (int y = 0; y < layout::kClientHeight; y += 7) {
+        for (int x = 0; x < layout::kClientWidth; x += 7) {
+            ASSERT_EQ(layout::boardPoint(design, x, y), (layout::Point{x, y}));
+        }
+    }
+    for (const auto& [ref, frame] : showable()) {
+        const Frame shown = layout::shownControl(design, ref, frame);
+        EXPECT_TRUE(shown.left == frame.left && shown.top == frame.top &&
+                    shown.width == frame.width && shown.height == frame.height)
+            << named(ref);
+    }
+}
+
+TEST(Arrangement, EveryPartShowsOnceWholeAndMapsBack)
+{
+    for (const Arrangement& a : layout::kArrangements) {
+        SCOPED_TRACE(std::string(a.name));
+        // The panels show different parts of the board, in different places
+        // of the screen; the controls placed on their own stand apart too.
+        std::vector<Frame> shownParts;
+        for (std::size_t i = 0; i < a.panels.size(); ++i) {
+            for (std::size_t j = i + 1; j < a.panels.size(); ++j) {
+                EXPECT_FALSE(overlap(a.panels[i].board, a.panels[j].board))
+                    << "panels " << i << " and " << j << " show the same part of the board";
+            }
+            shownParts.push_back(a.panels[i].shown());
+        }
+        for (const auto& placed : a.placements) {
+            shownParts.push_back(placed.shown);
+        }
+        for (std::size_t i = 0; i < shownParts.size(); ++i) {
+            EXPECT_TRUE(inside(shownParts[i], arrangementFrame(a))) << "part " << i;
+            for (std::size_t j = i + 1; j < shownParts.size(); ++j) {
+                EXPECT_FALSE(overlap(shownParts[i], shownParts[j]))
+                    << "parts " << i << " and " << j << " cover each other";
+            }
+        }
+        // Every point the screen shows of a panel maps back to that point of
+        // the board; no point outside the panels maps to any.
+        for (int y = 0; y < a.height; y += 7) {
+            for (int x = 0; x < a.width; x += 7) {
+                const auto p = layout::boardPoint(a, x, y);
+                const auto panel =
+                    std::find_if(a.panels.begin(), a.panels.end(),
+                                 [&](const auto& q) { return q.shown().contains(x, y); });
+                if (panel == a.panels.end()) {
+                    ASSERT_FALSE(p) << x << "," << y;
+                    continue;
+                }
+                ASSERT_TRUE(p);
+                ASSERT_TRUE(panel->board.contains(p->x, p->y));
+                const Frame back = layout::shownFrame(a, {p->x, p->y, 1, 1});
+                ASSERT_EQ(back.left, x);
+                ASSERT_EQ(back.top, y);
+            }
+        }
+        // Nothing a press or a release can reach is lost: each lies whole in
+        // one panel.
+        for (const Frame& t : targets()) {
+            const auto* panel = layout::panelOf(a, t);
+            ASSERT_NE(panel, nullptr) << t.left << "," << t.top;
+            EXPECT_TRUE(inside(t, panel->board)) << t.left << "," << t.top;
+        }
+        // Every control that shows is in the arrangement: through a panel or
+        // in a place of its own, and inside the screen.
+        for (const auto& [ref, frame] : showable()) {
+            const bool placed = std::any_of(a.placements.begin(), a.placements.end(),
+                                            [&](const auto& p) { return p.control == ref; });
+            EXPECT_TRUE(placed || layout::panelOf(a, frame) != nullptr) << named(ref);
+            EXPECT_TRUE(inside(layout::shownControl(a, ref, frame), arrangementFrame(a)))
+                << named(ref);
+        }
+    }
+}
+
+// The windows of phones and tablets, and what they show: the design board
+// where it shows at 0.9 of its size or more, else the arrangement for the
+// shape of the screen, at a scale where a finger can take a box (a box at
+// least 24 pixels high) and a button (44 by 24).
+TEST(Arrangement, EachWindowShowsTheBoardLargeEnoughForAFinger)
+{
+    struct Window {
+        int width, height;
+        const char* arrangement;
+        double smallestScale;
+    };
+    const Window windows[] = {
+        {792, 566, "design", 1.0},   {1280, 800, "design", 1.41}, {768, 1024, "design", 0.96},
+        {360, 780, "upright", 0.9},  {390, 844, "upright", 0.95}, {412, 915, "upright", 1.0},
+        {844, 390, "sideways", 0.9}, {700, 500, "design", 0.88},
+    };
+    for (const Window& w : windows) {
+        SCOPED_TRACE(std::to_string(w.width) + "x" + std::to_string(w.height));
+        const Arrangement& a = layout::kArrangements[layout::arrangementFor(w.width, w.height)];
+        EXPECT_EQ(a.name, w.arrangement);
+        const double scale = layout::fitScale(a, w.width, w.height);
+        EXPECT_GE(scale, w.smallestScale);
+        const double pixel = scale / layout::kTwipsPerPixel;
+        if (w.smallestScale < 0.9) {
+            continue; // a window shaped like no phone: as large as it can
+        }
+        EXPECT_GE(layout::kSlotHeight * pixel, 24.0);
+        for (const auto& b : layout::kButtons) {
+            if (b.visible) {
+                const Frame shown = layout::shownControl(a, layout::button(b.name),
+                                                         {b.left, b.top, b.width, b.height});
+                EXPECT_GE(shown.width * pixel, 44.0);
+                EXPECT_GE(shown.height * pixel, 24.0);
+            }
+        }
+    }
+}
+
+// A drag played on the screen of each arrangement moves the box the same
+// drag on the board moves: the press and the release map back through the
+// panels to the box and the zone they show.
+TEST(Arrangement, ADragOnTheScreenIsTheDragOnTheBoard)
+{
+    const std::pair<Zone, std::vector<int>> moves[] = {
+        {Zone::LeftPan, {1, 2, 3, 4, 5, 6, 7, 8, 15}},
+        {Zone::RightPan, {1, 2, 3, 4, 5, 6, 7, 10, 15}},
+        {Zone::Answer, {0, 1, 2, 3, 4, 5, 6, 10, 15}},
+        {Zone::Trash, {0, 1, 2, 3, 4, 5, 10, 15, 20}},
+    };
+    for (const Arrangement& a : layout::kArrangements) {
+        SCOPED_TRACE(std::string(a.name));
+        Form1 f;
+        for (const auto& [zone, after] : moves) {
+            // The top box of the tray.
+            int slot = 0;
+            for (const int s : boxes(f)) {
+                slot = s >= kTrayFirst && s <= kTrayLast ? s : slot;
+            }
+            const test::Point onBoard = onBox(f, slot);
+            const Frame shownBox = layout::shownFrame(a, {onBoard.x, onBoard.y, 1, 1});
+            const auto press = layout::boardPoint(a, shownBox.left, shownBox.top);
+            ASSERT_TRUE(press);
+            ASSERT_TRUE(f.pressAt(press->x, press->y)) << "slot " << slot;
+            ASSERT_EQ(f.draggedSlot, slot);
+            const test::Point target = inZone(zone);
+            const Frame shownZone = layout::shownFrame(a, {target.x, target.y, 1, 1});
+            const auto release = layout::boardPoint(a, shownZone.left, shownZone.top);
+            ASSERT_TRUE(release);
+            f.releaseAt(release->x, release->y);
+            EXPECT_EQ(boxes(f), after);
+        }
+        // A release where the screen shows no panel (under the texts) drops
+        // nothing: the box goes back.
+        if (a.placements.size() > 0) {
+            Form1 g;
+            const test::Point onBoard = onBox(g, 9);
+            ASSERT_TRUE(g.pressAt(onBoard.x, onBoard.y));
+            const Frame text = a.placements.back().shown;
+            EXPECT_FALSE(layout::boardPoint(a, text.left + 1, text.top + 1));
+            g.releaseAt(-1, -1);
+            EXPECT_EQ(boxes(g), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+        }
+    }
+}
+
+// With a box lifted, the arrows pointing left and right visit the drop zones
+// in the order the screen shows them, in each arrangement.
+TEST(Arrangement, TheKeysLeftAndRightFollowTheScreen)
+{
+    for (const Arrangement& a : layout::kArrangements) {
+        SCOPED_TRACE(std::string(a.name));
+        Form1 f;
+        BoardKeys keys(f);
+        keys.setArrangement(a);
+        keys.focusIn();
+        keys.key(BoardKey::Activate); // the tray's top box
+        ASSERT_TRUE(keys.lifted());
+        // The zones from right to left as the screen shows them.
+        std::vector<std::pair<int, ImageName>> shown;
+        for (const ImageName zone : BoardKeys::kStops) {
+            const Image& img = f.image(layout::image(zone));
+            const Frame s =
+                layout::shownFrame(a, {img.left, static_cast<int>(img.top), img.width, img.height});
+            shown.push_back({s.left + s.width / 2, zone});
+        }
+        const Image& own = f.Image3.at(static_cast<std::size_t>(f.draggedSlot));
+        const Frame from =
+            layout::shownFrame(a, {own.left, static_cast<int>(own.top), own.width, own.height});
+        std::sort(shown.begin(), shown.end(),
+                  [](const auto& p, const auto& q) { return p.first > q.first; });
+        std::vector<ImageName> expected;
+        for (const auto& [x, zone] : shown) {
+            if (x < from.left + from.width / 2) {
+                expected.push_back(zone);
+            }
+        }
+        std::vector<ImageName> visited;
+        while (true) {
+            keys.key(BoardKey::Left);
+            if (keys.ring().kind != BoardKeys::Ring::Kind::Zone ||
+                (!visited.empty() && visited.back() == keys.ring().zone)) {
+                break;
+            }
+            visited.push_back(keys.ring().zone);
+        }
+        EXPECT_EQ(visited, expected);
+        // And back to the right, the same zones the other way.
+        std::vector<ImageName> back;
+        for (std::size_t i = 1; i < visited.size(); ++i) {
+            keys.key(BoardKey::Right);
+            back.push_back(keys.ring().zone);
+        }
+        EXPECT_TRUE(std::equal(back.begin(), back.end(), visited.rbegin() + 1));
+    }
+    // Held upright, the right pan stands to the right of the answer slot.
+    Form1 f;
+    BoardKeys keys(f);
+    keys.setArrangement(layout::kArrangements[1]);
+    keys.focusIn();
+    keys.key(BoardKey::Activate);
+    keys.key(BoardKey::Left);
+    EXPECT_EQ(keys.ring().zone, ImageName::Image5);
+    keys.key(BoardKey::Left);
+    EXPECT_EQ(keys.ring().zone, ImageName::Image9);
+}
