@@ -171,7 +171,9 @@ TEST(Arrangement, EveryPartShowsOnceWholeAndMapsBack)
         }
         // Every control that shows is in the arrangement: through a panel or
         // in a place of its own, and inside the screen.
-        for (const auto& [ref, frame] : showable()) {
+        for (const auto& control : showable()) {
+            const ControlRef& ref = control.first;
+            const Frame& frame = control.second;
             const bool placed = std::any_of(a.placements.begin(), a.placements.end(),
                                             [&](const auto& p) { return p.control == ref; });
             EXPECT_TRUE(placed || layout::panelOf(a, frame) != nullptr) << named(ref);

@@ -78,15 +78,19 @@ describe("the board", () => {
     assert.ok(different < 40, `${different} of ${compared} pixels differ from the desktop window's`);
   });
 
+  // The board's size in its arrangements (board pixels): the design board,
+  // and the phone's upright and sideways arrangements.
+  const SIZES = { design: [792, 566], upright: [392, 844], sideways: [922, 376] };
   const FITS = [
-    // device, browser, the board's expected rectangle (CSS px), density
-    ["exact", "chromium", { x: 0, y: 0, width: 792, height: 566 }, 1],
-    ["exact", "firefox", { x: 0, y: 0, width: 792, height: 566 }, 1],
-    ["desktop", "chromium", { y: 0, height: 800 }, 2],
-    ["phoneLandscape", "chromium", { y: 0, height: 390 }, 2],
-    ["phonePortrait", "chromium", { x: 0, width: 390 }, 2],
+    // device, browser, the board's expected rectangle (CSS px), density, arrangement
+    ["exact", "chromium", { x: 0, y: 0, width: 792, height: 566 }, 1, "design"],
+    ["exact", "firefox", { x: 0, y: 0, width: 792, height: 566 }, 1, "design"],
+    ["desktop", "chromium", { y: 0, height: 800 }, 2, "design"],
+    ["tablet", "chromium", { x: 0, width: 768 }, 2, "design"],
+    ["phoneLandscape", "chromium", { x: 0, width: 844 }, 2, "sideways"],
+    ["phonePortrait", "chromium", { x: 0, width: 390 }, 2, "upright"],
   ];
-  for (const [device, browserName, expected, density] of FITS) {
+  for (const [device, browserName, expected, density, arrangement] of FITS) {
     test(`fits a ${device} viewport in ${browserName}, pictures drawn for ${density}x`, async () => {
       const browser = browserName === "chromium" ? chromium : await S.launch(browserName);
       try {
@@ -97,8 +101,11 @@ describe("the board", () => {
         for (const [k, v] of Object.entries(expected)) {
           assert.ok(Math.abs(info.board[k] - v) < 0.5, `board ${k} ${info.board[k]}, expected ${v}`);
         }
-        // Centred, proportions kept, inside the viewport, nothing to scroll.
-        assert.ok(Math.abs(info.board.width / info.board.height - 792 / 566) < 0.01);
+        // Arranged for the window, centred, proportions kept, inside the
+        // viewport, nothing to scroll.
+        assert.equal(info.arrangement, arrangement);
+        const [w, h] = SIZES[arrangement];
+        assert.ok(Math.abs(info.board.width / info.board.height - w / h) < 0.01);
         assert.ok(Math.abs(info.board.x * 2 + info.board.width - d.width) < 1.5);
         assert.ok(Math.abs(info.board.y * 2 + info.board.height - d.height) < 1.5);
         const scroll = await page.evaluate(() => [

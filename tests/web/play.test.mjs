@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: MIT
 // The desktop game's acceptance scenarios played on the web page with real
 // input: with the mouse in Chromium and in Firefox ESR, and with a finger in
-// Chromium as a phone held in landscape at device pixel ratio 3. The board is
+// Chromium as a phone held sideways and upright at device pixel ratio 3 (the
+// board arranged for each) and as a tablet (the design board). The board is
 // read from the page; which way the scale leans, from screenshots.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
@@ -12,6 +13,8 @@ const RUNS = [
   { name: "chromium-mouse", browser: "chromium", input: "mouse", device: S.DEVICES.desktop },
   { name: "firefox-mouse", browser: "firefox", input: "mouse", device: S.DEVICES.desktop },
   { name: "chromium-touch", browser: "chromium", input: "touch", device: S.DEVICES.phoneLandscape },
+  { name: "chromium-touch-upright", browser: "chromium", input: "touch", device: S.DEVICES.phonePortrait },
+  { name: "chromium-touch-tablet", browser: "chromium", input: "touch", device: S.DEVICES.tablet },
 ];
 
 const TRAY = [1, 2, 3, 4, 5, 6, 7, 8, 9];
@@ -52,7 +55,7 @@ function expectOpening(info, what) {
 function expectPansFollow(info, verdict) {
   const left = info.controls["Image3(15)"].y;
   const right = info.controls["Image3(10)"].y;
-  const unit = info.board.height / 566;
+  const unit = info.scale;
   const lean = (left - right) / unit;
   const expected = { level: 0, "left-down": 20, "right-down": -20 }[verdict];
   assert.ok(Math.abs(lean - expected) < 1,

@@ -108,7 +108,8 @@ export async function launch(name) {
 }
 
 // Ways of holding the page: a desktop browser with a mouse, a phone in
-// landscape or portrait at device pixel ratio 3 with touch.
+// landscape or portrait at device pixel ratio 3 with touch, smaller and
+// larger phones upright, a tablet upright.
 export const DEVICES = {
   desktop: { width: 1280, height: 800, deviceScaleFactor: 1 },
   exact: { width: 792, height: 566, deviceScaleFactor: 1 },
@@ -117,6 +118,15 @@ export const DEVICES = {
   },
   phonePortrait: {
     width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: false,
+  },
+  smallPhone: {
+    width: 360, height: 780, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: false,
+  },
+  largePhone: {
+    width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true, isLandscape: false,
+  },
+  tablet: {
+    width: 768, height: 1024, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: false,
   },
 };
 
@@ -151,6 +161,9 @@ export async function readPage(page) {
     }
     return {
       board: { x: r.left, y: r.top, width: r.width, height: r.height },
+      // CSS pixels per pixel of the board, and how the board is arranged.
+      scale: r.width / board.offsetWidth,
+      arrangement: board.dataset.arrangement || "design",
       controls,
       shown,
       state: document.body.dataset.state,
@@ -359,7 +372,7 @@ export async function readScale(page, name) {
     tops.push(top);
   }
   // In board pixels.
-  const lean = (tops[1] - tops[0]) / (ratio * (info.board.width / 792));
+  const lean = (tops[1] - tops[0]) / (ratio * info.scale);
   if (lean > 4) return "right-down";
   if (lean < -4) return "left-down";
   if (Math.abs(lean) <= 2) return "level";

@@ -10,6 +10,7 @@
 // Numbers go both ways as they are. What is more than a number comes back
 // as JSON text in the game's own buffer, read by the page before its next
 // call; one text for a whole answer keeps the page's calls few and cheap.
+#include "ui/arrangement.h"
 #include "ui/form.h"
 #include "ui/keyboard.h"
 #include "ui/layout.h"
@@ -273,9 +274,56 @@ class Game {
     const char* refresh() { return result(keys_.refresh()); }
     bool lifted() const { return keys_.lifted(); }
     int liftedSlot() const { return keys_.lifted() ? keys_.liftedSlot() : -1; }
-    // In twips; empty (all 0) without a ring or a lifted box.
-    const char* ringFrame() { return frame(keys_.ringFrame()); }
-    const char* ghostFrame() { return frame(keys_.ghostFrame()); }
+    // In twips of the arrangement shown; empty (all 0) without a ring or a
+    // lifted box.
+    const char* ringFrame() { return frame(shown(keys_.ringFrame())); }
+    const char* ghostFrame() { return frame(shown(keys_.ghostFrame())); }
+
+    // ---- The board's arrangement on the screen --------------------------------
+    // Every arrangement, each with its size and, for every control in the
+    // order of controls(), where it is shown (twips); for an image, dy is
+    // what its top moves by from the board to the screen.
+    const char* arrangements()
+    {
+        json_.open('[');
+        for (const layout::Arrangement& a : layout::kArrangements) {
+            json_.open('{')
+                .field("name", a.name)
+                .field("width", a.width)
+                .field("height", a.height)
+                .key("controls")
+                .open('[');
+            const std::vector<ControlData> controls = boardControls();
+            for (std::size_t i = 0; i < controls.size(); ++i) {
+                const Frame& board = controls[i].rect;
+                const Frame f = layout::shownControl(a, layout::kStacking.at(i), board);
+                json_.open('{')
+                    .field("left", f.left)
+                    .field("top", f.top)
+                    .field("width", f.width)
+                    .field("height", f.height)
+                    .field("dy", f.top - board.top)
+                    .close('}');
+            }
+            json_.close(']').close('}');
+        }
+        return json_.close(']').finish(out_);
+    }
+    // The page shows this arrangement now: the keys follow it.
+    void setArrangement(int index)
+    {
+        if (index >= 0 && index < static_cast<int>(layout::kArrangements.size())) {
+            arrangement_ = static_cast<std::size_t>(index);
+            keys_.setArrangement(layout::kArrangements.at(arrangement_));
+        }
+    }
+    // The point of the board shown at a point of the arrangement (twips), as
+    // x * 16384 + y, or -1 where no part of the board is shown.
+    int boardPoint(int x, int y) const
+    {
+        const auto p = layout::boardPoint(layout::kArrangements.at(arrangement_), x, y);
+        return p ? p->x * 16384 + p->y : -1;
+    }
 
     // The board's items for a screen reader: the boxes on the board, the
     // drop zones and, while a box is lifted, its own place; each with an id,
@@ -326,11 +374,16 @@ class Game {
             .finish(out_);
     }
     const char* frame(const Frame& f) { return json_.value(f).finish(out_); }
+    Frame shown(const Frame& f) const
+    {
+        return f.width == 0 ? f : layout::shownFrame(layout::kArrangements.at(arrangement_), f);
+    }
 
     Form1 form_;
     // The same keyboard model for the life of the game.
     BoardKeys keys_{form_};
     std::array<int, 2> timerSets_{};
+    std::size_t arrangement_ = 0;
     Json json_;
     // The latest text handed to the page.
     std::string out_;
@@ -434,6 +487,22 @@ EMSCRIPTEN_KEEPALIVE const char* tv_ghost_frame(Game* g)
 EMSCRIPTEN_KEEPALIVE const char* tv_items(Game* g)
 {
     return g->items();
+}
+EMSCRIPTEN_KEEPALIVE const char* tv_arrangements(Game* g)
+{
+    return g->arrangements();
+}
+EMSCRIPTEN_KEEPALIVE int tv_arrangement_for(double width, double height)
+{
+    return static_cast<int>(tarvoline::layout::arrangementFor(width, height));
+}
+EMSCRIPTEN_KEEPALIVE void tv_set_arrangement(Game* g, int index)
+{
+    g->setArrangement(index);
+}
+EMSCRIPTEN_KEEPALIVE int tv_board_point(Game* g, int x, int y)
+{
+    return g->boardPoint(x, y);
 }
 // The board's size in twips, and twips per pixel.
 EMSCRIPTEN_KEEPALIVE int tv_board_width()

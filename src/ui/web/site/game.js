@@ -22,6 +22,10 @@
 
   const boardEl = document.getElementById("board");
   const noticeEl = document.getElementById("notice");
+  const background = boardEl.querySelector(".background");
+  const backgroundHome = background
+    ? { width: background.style.width, height: background.style.height, sizes: background.sizes }
+    : null;
 
   function showNotice(text, offerAgain) {
     document.getElementById("notice-text").textContent = text;
@@ -54,6 +58,11 @@
   const byKey = new Map();
   // Where the board stands in the window, and its scale.
   const view = { left: 0, top: 0, scale: 1 };
+  // The ways the board can be arranged on the screen (the core's tables):
+  // the design board as it is, and the arrangements for phones; the one
+  // shown now.
+  let arrangements = [];
+  let arrangement = -1;
   // The drag in progress: the pointer that holds the box, where on the box
   // it took hold, and the see-through box that follows it.
   let drag = null;
@@ -79,7 +88,9 @@
       const l = list[i];
       const el = elements.get(l.key);
       if (!el) throw new Error("the page has no " + l.key);
-      const c = { layout: l, el, img: null, shown: { visible: !el.hidden } };
+      const c = { layout: l, el, img: null, shown: { visible: !el.hidden }, dy: 0 };
+      // Where the design board has it, to go back to.
+      c.home = { left: el.style.left, top: el.style.top, width: el.style.width, height: el.style.height };
       if (l.kind === "button") {
         c.shown.enabled = !el.disabled;
         c.shown.caption = el.textContent;
@@ -116,7 +127,7 @@
     img.draggable = false;
     img.alt = state.name;
     img.dataset.picture = state.picture;
-    img.sizes = c.layout.sizes;
+    img.sizes = c.sizes || c.layout.sizes;
     img.srcset = state.srcset;
     if (!c.img) {
       c.img = img;
@@ -166,7 +177,7 @@
           }
           break;
         case "image":
-          if (was.top !== s.top) el.style.top = pixels(s.top) + "px";
+          if (was.top !== s.top) el.style.top = pixels(s.top + c.dy) + "px";
           if (was.picture !== s.picture) setPicture(c, s);
           if (c.img && was.name !== s.name) c.img.alt = s.name;
           if (c.layout.key.startsWith("Image7")) {
@@ -218,22 +229,77 @@
   function fit() {
     const width = document.documentElement.clientWidth || window.innerWidth;
     const height = document.documentElement.clientHeight || window.innerHeight;
-    const scale = Math.min(width / boardWidth, height / boardHeight);
+    const chosen = game.arrangementFor(width, height);
+    if (chosen !== arrangement) arrange(chosen);
+    const a = arrangements[arrangement];
+    const scale = Math.min(width / a.pxWidth, height / a.pxHeight);
     view.scale = scale;
-    view.left = Math.round((width - boardWidth * scale) / 2);
-    view.top = Math.round((height - boardHeight * scale) / 2);
+    view.left = Math.round((width - a.pxWidth * scale) / 2);
+    view.top = Math.round((height - a.pxHeight * scale) / 2);
     boardEl.style.transform =
       "translate(" + view.left + "px, " + view.top + "px) scale(" + scale + ")";
-    // The pictures' sizes follow the window by themselves: each picks the
-    // files for the density the board is drawn at.
+    // The pictures' sizes follow the window by themselves on the design
+    // board: each picks the files for the density the board is drawn at.
+    // Arranged, the board is drawn at a scale of its own.
+    if (arrangement !== 0) {
+      for (const c of controls) {
+        if (c.img) c.img.sizes = (c.sizes = Math.ceil(c.el.offsetWidth * scale) + "px");
+      }
+      background.sizes = Math.ceil(a.pxWidth * scale) + "px";
+    }
+  }
+
+  // Shows the board in another arrangement: every control where that
+  // arrangement has it. The design board's places are the page's own.
+  function arrange(index) {
+    // The page comes with the design board: nothing to change for it.
+    const first = arrangement < 0;
+    arrangement = index;
+    if (first && index === 0) return;
+    game.setArrangement(index);
+    const a = arrangements[index];
+    const design = index === 0;
+    boardEl.dataset.arrangement = a.name;
+    boardEl.style.width = design ? "" : a.pxWidth + "px";
+    boardEl.style.height = design ? "" : a.pxHeight + "px";
+    background.style.width = design ? backgroundHome.width : a.pxWidth + "px";
+    background.style.height = design ? backgroundHome.height : a.pxHeight + "px";
+    if (design) background.sizes = backgroundHome.sizes;
+    for (let i = 0; i < controls.length; i++) {
+      const c = controls[i];
+      const p = a.controls[i];
+      const st = c.el.style;
+      c.dy = design ? 0 : p.dy;
+      if (design) {
+        st.left = c.home.left;
+        st.width = c.home.width;
+        st.height = c.home.height;
+        st.top = c.layout.kind === "image" ? pixels(c.shown.top) + "px" : c.home.top;
+        c.sizes = null;
+        if (c.img) c.img.sizes = c.layout.sizes;
+      } else {
+        st.left = pixels(p.left) + "px";
+        st.width = pixels(p.width) + "px";
+        st.height = pixels(p.height) + "px";
+        st.top = (c.layout.kind === "image" ? pixels(c.shown.top + p.dy) : pixels(p.top)) + "px";
+      }
+    }
+    for (const c of controls) {
+      if (c.layout.kind === "label") fitLabel(c);
+    }
   }
 
   // The twips of the board under a point of the window, as the desktop
-  // window counts them: the middle of the board pixel.
+  // window counts them: the middle of the board pixel, mapped back through
+  // the arrangement shown to the design board (-1, -1 where the screen
+  // shows no part of it).
   function twipsAt(event) {
     const x = Math.floor((event.clientX - view.left) / view.scale);
     const y = Math.floor((event.clientY - view.top) / view.scale);
-    return [x * twipsPerPixel + Math.floor(twipsPerPixel / 2), y * twipsPerPixel + Math.floor(twipsPerPixel / 2)];
+    const at = game.boardPoint(
+      x * twipsPerPixel + Math.floor(twipsPerPixel / 2),
+      y * twipsPerPixel + Math.floor(twipsPerPixel / 2));
+    return at < 0 ? [-1, -1] : [Math.floor(at / 16384), at % 16384];
   }
 
   function boardPoint(event) {
@@ -406,6 +472,10 @@
       ringFrame: () => json(module._tv_ring_frame(g)),
       ghostFrame: () => json(module._tv_ghost_frame(g)),
       items: () => json(module._tv_items(g)),
+      arrangements: () => json(module._tv_arrangements(g)),
+      arrangementFor: (width, height) => module._tv_arrangement_for(width, height),
+      setArrangement: (index) => module._tv_set_arrangement(g, index),
+      boardPoint: (x, y) => module._tv_board_point(g, x, y),
     };
   }
 
@@ -415,6 +485,11 @@
     boardHeight = module._tv_board_height() / twipsPerPixel;
     game = coreGame(module);
     adopt();
+    arrangements = game.arrangements();
+    for (const a of arrangements) {
+      a.pxWidth = a.width / twipsPerPixel;
+      a.pxHeight = a.height / twipsPerPixel;
+    }
     fit();
     window.addEventListener("resize", () => {
       cancelDrag();
