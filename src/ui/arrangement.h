@@ -83,20 +83,20 @@ inline constexpr std::array<Panel, 1> kSidewaysPanels{{
     {pxFrame(36, 4, 730, 286), px(0), px(0)},
 }};
 inline constexpr std::array<Placement, 8> kSidewaysPlacements{{
-    {button(ButtonName::Command1), pxFrame(736, 4, 186, 40)},
-    {button(ButtonName::Command2), pxFrame(736, 48, 186, 40)},
-    {button(ButtonName::Command3), pxFrame(736, 92, 186, 40)},
-    {button(ButtonName::Command5), pxFrame(736, 136, 186, 40)},
+    {button(ButtonName::Command1), pxFrame(738, 4, 182, 40)},
+    {button(ButtonName::Command2), pxFrame(738, 48, 182, 40)},
+    {button(ButtonName::Command3), pxFrame(738, 92, 182, 40)},
+    {button(ButtonName::Command5), pxFrame(738, 136, 182, 40)},
     {label(LabelName::Label5), pxFrame(8, 290, 714, 86)},
-    {label(LabelName::Label6, 3), pxFrame(736, 184, 186, 64)},
-    {label(LabelName::Label6, 4), pxFrame(736, 256, 186, 36)},
-    {label(LabelName::Label6, 5), pxFrame(736, 296, 186, 36)},
+    {label(LabelName::Label6, 3), pxFrame(738, 184, 182, 64)},
+    {label(LabelName::Label6, 4), pxFrame(738, 256, 182, 36)},
+    {label(LabelName::Label6, 5), pxFrame(738, 296, 182, 36)},
 }};
 
 inline constexpr std::array<Arrangement, 3> kArrangements{{
     {"design", kClientWidth, kClientHeight, kDesignPanels, {}},
     {"upright", kUprightWidth, px(844), kUprightPanels, kUprightPlacements},
-    {"sideways", px(922), px(376), kSidewaysPanels, kSidewaysPlacements},
+    {"sideways", px(926), px(376), kSidewaysPanels, kSidewaysPlacements},
 }};
 
 // Below this scale the design board is too small to play with a finger, and

@@ -96,8 +96,7 @@ async function dropAndWeigh(page, name) {
   await S.pressButton(page, "mouse", "Command1");
   info = await S.waitFor(page, "the weighing", (i) => i.controls.Command1.disabled);
   const verdict = await S.readScale(page, name);
-  const lean = (info.controls["Image3(15)"].y - info.controls["Image3(10)"].y) /
-    (info.board.height / 566);
+  const lean = (info.controls["Image3(15)"].y - info.controls["Image3(10)"].y) / info.scale;
   assert.ok(Math.abs(lean - { level: 0, "left-down": 20, "right-down": -20 }[verdict]) < 1,
     `the scale shows ${verdict}, the left pan stands ${lean} pixels below the right one`);
   await picturesShown(page);
@@ -127,8 +126,9 @@ describe("the app", () => {
       const m = JSON.parse(manifest.data);
       assert.equal(m.short_name, "تارفولين");
       assert.match(m.name, /تارفولين/);
+      // Held either way: the board is arranged for the phone upright too.
       assert.deepEqual([m.lang, m.dir, m.display, m.orientation], ["ar", "rtl", "standalone",
-        "landscape"]);
+        "any"]);
       // The app's window opens on the colour around the board.
       const surround = await page.evaluate(() => getComputedStyle(document.body).backgroundColor);
       assert.equal(surround, `rgb(${SURROUND.join(", ")})`);

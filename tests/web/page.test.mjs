@@ -80,7 +80,7 @@ describe("the board", () => {
 
   // The board's size in its arrangements (board pixels): the design board,
   // and the phone's upright and sideways arrangements.
-  const SIZES = { design: [792, 566], upright: [392, 844], sideways: [922, 376] };
+  const SIZES = { design: [792, 566], upright: [392, 844], sideways: [926, 376] };
   const FITS = [
     // device, browser, the board's expected rectangle (CSS px), density, arrangement
     ["exact", "chromium", { x: 0, y: 0, width: 792, height: 566 }, 1, "design"],

@@ -242,8 +242,10 @@
     // board: each picks the files for the density the board is drawn at.
     // Arranged, the board is drawn at a scale of its own.
     if (arrangement !== 0) {
-      for (const c of controls) {
-        if (c.img) c.img.sizes = (c.sizes = Math.ceil(c.el.offsetWidth * scale) + "px");
+      for (let i = 0; i < controls.length; i++) {
+        const c = controls[i];
+        c.sizes = Math.ceil(pixels(a.controls[i].width) * scale) + "px";
+        if (c.img && c.img.sizes !== c.sizes) c.img.sizes = c.sizes;
       }
       background.sizes = Math.ceil(a.pxWidth * scale) + "px";
     }
@@ -493,7 +495,11 @@
     fit();
     window.addEventListener("resize", () => {
       cancelDrag();
+      const before = arrangement;
       fit();
+      // Arranged anew: what is drawn over the board (the ring, a lifted
+      // box) follows.
+      if (arrangement !== before) render();
     });
     // keys.js plays the board with the keyboard on the same game.
     boardEl.dispatchEvent(new CustomEvent("tarvoline-start", { detail: { game, render, twipsPerPixel } }));
