@@ -172,6 +172,7 @@ describe("the board arranged", () => {
       const zone = (await S.readPage(page)).controls[first];
       assert.ok(ring.x > zone.x && ring.x < zone.x + zone.width && ring.y > zone.y &&
         ring.y < zone.y + zone.height, `${device}: the ring is not round ${first} after Left`);
+      await S.shoot(page, `phone-keys-${device}`);
       await page.close();
     }
   });
