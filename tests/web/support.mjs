@@ -107,6 +107,38 @@ export async function launch(name) {
   throw new Error(`unknown browser ${name}`);
 }
 
+// Lighthouse (the version package.json pins) in a Debian Chromium of its
+// own, headless, nothing fetched but the page: run(url, preset, categories)
+// judges a page as a phone ("mobile", Lighthouse's default) or a computer
+// ("desktop") and returns its report, as an object (lhr) and as JSON text.
+export async function startLighthouse() {
+  const { default: lighthouse } = await import("lighthouse");
+  const { default: desktopConfig } = await import("lighthouse/core/config/desktop-config.js");
+  const chromeLauncher = await import("chrome-launcher");
+  const chrome = await chromeLauncher.launch({
+    chromePath: "/usr/bin/chromium",
+    logLevel: "silent",
+    chromeFlags: [
+      "--headless=new",
+      "--no-sandbox",
+      "--disable-gpu",
+      "--disable-background-networking",
+      "--disable-component-update",
+      "--no-first-run",
+      "--disable-sync",
+      "--font-render-hinting=none",
+    ],
+  });
+  return {
+    run: async (url, preset, categories) => {
+      const flags = { port: chrome.port, onlyCategories: categories, logLevel: "error", output: "json" };
+      const result = await lighthouse(url, flags, preset === "desktop" ? desktopConfig : undefined);
+      return { lhr: result.lhr, report: result.report };
+    },
+    close: () => chrome.kill(),
+  };
+}
+
 // Ways of holding the page: a desktop browser with a mouse, a phone in
 // landscape or portrait at device pixel ratio 3 with touch.
 export const DEVICES = {
