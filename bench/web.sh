@@ -13,7 +13,9 @@
 #  - long tasks over 50 ms during load, the JavaScript heap and the wasm
 #    memory after load;
 #  - one drag frame's scripting, layout and paint with the CPU slowed 4 times, and
-#    as it is (the main thread's own CPU time beside each).
+#    as it is (the main thread's own CPU time beside each);
+#  - Lighthouse's performance score and metrics, mobile and desktop presets
+#    (median of LH_RUNS, 3 unless set).
 # Installs what is missing and builds the web preset first, in a folder of its
 # own (BUILD, build/bench-web unless set).
 #
@@ -30,7 +32,8 @@ bash scripts/deps.sh
 if ! command -v npm >/dev/null; then
   bash scripts/deps.sh npm
 fi
-(cd tests/web && [ -d node_modules/puppeteer-core ] || npm ci --no-audit --no-fund --loglevel=error)
+(cd tests/web && [ -d node_modules/puppeteer-core ] && [ -d node_modules/lighthouse ] ||
+  npm ci --no-audit --no-fund --loglevel=error)
 
 cmake --preset web -B "$BUILD" >/dev/null
 cmake --build "$BUILD" --target tarvoline_service_worker -j 2 >/dev/null

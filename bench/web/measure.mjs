@@ -12,17 +12,23 @@
 // for the floor, the document loaded; then for both, every picture decoded,
 // the fonts loaded and the next frame painted.
 //
+// Last, Lighthouse's performance category on the same host, with its
+// mobile and desktop presets (the page's other categories are held in the
+// tests, tests/web/lighthouse.test.mjs).
+//
 //   node bench/web/measure.mjs <site folder>
-//   (RUNS=15, PARTS=visit,load,drag and THROTTLE=4,1 unless set: the drag is
-//   measured at each of those CPU slowdowns)
+//   (RUNS=15, PARTS=visit,load,drag,lighthouse, THROTTLE=4,1 and LH_RUNS=3
+//   unless set: the drag is measured at each of those CPU slowdowns, and
+//   Lighthouse's figures are the median of LH_RUNS runs)
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import * as S from "../../tests/web/support.mjs";
 
 const RUNS = Number(process.env.RUNS || 15);
-// Which parts to run: "visit", "load", "drag" (all unless set).
-const PARTS = (process.env.PARTS || "visit,load,drag").split(",");
+// Which parts to run: "visit", "load", "drag", "lighthouse" (all unless set).
+const PARTS = (process.env.PARTS || "visit,load,drag,lighthouse").split(",");
+const LH_RUNS = Number(process.env.LH_RUNS || 3);
 const site = path.resolve(process.argv[2] || S.SITE);
 const DEVICE = S.DEVICES.desktop;
 
@@ -294,6 +300,7 @@ async function main() {
         await reportDrag(browser, host, Number(rate));
       }
     }
+    if (PARTS.includes("lighthouse")) await reportLighthouse(host);
   } finally {
     await browser.close();
     await host.stop();
@@ -356,6 +363,37 @@ async function reportDrag(browser, host, rate) {
       console.log(`  of which the main thread's own CPU: ${parts.map(([n]) =>
         `${n} ${(work.byNameCpu[n] || 0).toFixed(2)}`).join(", ")}`);
     }
+}
+
+// Lighthouse's performance score and metrics (its own simulated slow
+// network and CPU on the mobile preset, as Lighthouse does by default), the
+// median of LH_RUNS runs in one Chromium of its own.
+const METRICS = [
+  ["first-contentful-paint", "first contentful paint"],
+  ["largest-contentful-paint", "largest contentful paint"],
+  ["speed-index", "speed index"],
+  ["total-blocking-time", "total blocking time"],
+  ["cumulative-layout-shift", "cumulative layout shift"],
+];
+async function reportLighthouse(host) {
+  const lighthouse = await S.startLighthouse();
+  try {
+    console.log(`\nLighthouse 12 performance (median of ${LH_RUNS}, the site on loopback):`);
+    for (const preset of ["mobile", "desktop"]) {
+      const runs = [];
+      for (let i = 0; i < LH_RUNS; i++) {
+        runs.push((await lighthouse.run(host.url, preset, ["performance"])).lhr);
+      }
+      const score = median(runs.map((r) => r.categories.performance.score * 100));
+      const figures = METRICS.map(([id, name]) => {
+        const v = median(runs.map((r) => r.audits[id].numericValue));
+        return `${name} ${id === "cumulative-layout-shift" ? v.toFixed(3) : ms(v)}`;
+      });
+      console.log(`  ${preset}: score ${score}; ${figures.join(", ")}`);
+    }
+  } finally {
+    await lighthouse.close();
+  }
 }
 
 await main();

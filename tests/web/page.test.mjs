@@ -335,6 +335,52 @@ describe("a drag", () => {
   });
 });
 
+// A quick player taps a button straight after putting a box down, with the
+// same finger; the tap must weigh, in every browser that plays with touch.
+describe("a quick tap after a drop", () => {
+  const TABLET = {
+    width: 768, height: 1024, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: false,
+  };
+  const SCREENS = [["a tablet, 768x1024", TABLET], ["a phone, 390x844", S.DEVICES.phonePortrait]];
+  for (const browserName of ["chromium", "firefox"]) {
+    test(`weighs in ${browserName}`, async (t) => {
+      const browser = browserName === "chromium" ? chromium : await S.launch(browserName);
+      try {
+        for (const [screen, device] of SCREENS) {
+          for (let round = 1; round <= 2; round++) {
+            const page = await S.openGame(browser, site.url, device);
+            const tried = await S.quickTapAfterDrop(page, S.finger(page));
+            await page.close();
+            const gap = Math.round(tried.gap);
+            t.diagnostic(`${screen}, try ${round}: the tap came ${gap} ms after the drop`);
+            assert.ok(tried.dropped, `${screen}: the box did not land on the pan`);
+            assert.ok(tried.weighed, `${screen}: the tap ${gap} ms after the drop weighed nothing`);
+          }
+        }
+      } finally {
+        if (browser !== chromium) await browser.close();
+      }
+    });
+  }
+});
+
+describe("zoom", () => {
+  test("a pinch beside the board zooms the page; on the board a finger plays", async () => {
+    const page = await S.openGame(chromium, site.url, S.DEVICES.phonePortrait);
+    let info = await S.readPage(page);
+    const b = info.board;
+    // On the board the second finger is ignored and nothing zooms.
+    const onBoard = await S.pinch(page, { x: b.x + b.width / 2, y: b.y + b.height * 0.45 });
+    assert.equal(onBoard, 1, "a pinch on the board zoomed the page");
+    assert.deepEqual((await S.readPage(page)).shown, TRAY, "a pinch on the board moved a box");
+    info = await S.moveBox(page, "touch", 9, "leftPan");
+    // Above the board, on the surround, the page zooms.
+    const beside = await S.pinch(page, { x: b.x + b.width / 2, y: b.y / 2 });
+    assert.ok(beside >= 1.5, `a pinch beside the board zoomed the page to ${beside} only`);
+    await page.close();
+  });
+});
+
 describe("a browser that cannot run the game", () => {
   const NO_WASM = /لا يدعم WebAssembly/;
   for (const browserName of ["chromium", "firefox"]) {

@@ -107,6 +107,38 @@ export async function launch(name) {
   throw new Error(`unknown browser ${name}`);
 }
 
+// Lighthouse (the version package.json pins) in a Debian Chromium of its
+// own, headless, nothing fetched but the page: run(url, preset, categories)
+// judges a page as a phone ("mobile", Lighthouse's default) or a computer
+// ("desktop") and returns its report, as an object (lhr) and as JSON text.
+export async function startLighthouse() {
+  const { default: lighthouse } = await import("lighthouse");
+  const { default: desktopConfig } = await import("lighthouse/core/config/desktop-config.js");
+  const chromeLauncher = await import("chrome-launcher");
+  const chrome = await chromeLauncher.launch({
+    chromePath: "/usr/bin/chromium",
+    logLevel: "silent",
+    chromeFlags: [
+      "--headless=new",
+      "--no-sandbox",
+      "--disable-gpu",
+      "--disable-background-networking",
+      "--disable-component-update",
+      "--no-first-run",
+      "--disable-sync",
+      "--font-render-hinting=none",
+    ],
+  });
+  return {
+    run: async (url, preset, categories) => {
+      const flags = { port: chrome.port, onlyCategories: categories, logLevel: "error", output: "json" };
+      const result = await lighthouse(url, flags, preset === "desktop" ? desktopConfig : undefined);
+      return { lhr: result.lhr, report: result.report };
+    },
+    close: () => chrome.kill(),
+  };
+}
+
 // Ways of holding the page: a desktop browser with a mouse, a phone in
 // landscape or portrait at device pixel ratio 3 with touch, smaller and
 // larger phones upright, a tablet upright.
@@ -262,6 +294,75 @@ export async function pressButton(page, input, key) {
   const info = await readPage(page);
   const c = info.controls[key];
   await tap(page, input, { x: c.x + c.width / 2, y: c.y + c.height / 2 });
+}
+
+// A finger through puppeteer's own touchscreen, in any browser it drives
+// with touch (Chromium over the DevTools protocol, Firefox over WebDriver
+// BiDi): down, move and up at points in CSS pixels of the viewport. Another
+// driver's finger with the same three calls plays the scenarios below.
+export function finger(page) {
+  return {
+    down: (p) => page.touchscreen.touchStart(p.x, p.y),
+    move: (p) => page.touchscreen.touchMove(p.x, p.y),
+    up: () => page.touchscreen.touchEnd(),
+  };
+}
+
+// A quick player: the tray's top box dragged onto the left pan in a few
+// quick moves and lifted at once, then the first weighing button tapped
+// straight after the drop. Returns the page's time from the drop to the tap
+// (ms), whether the box landed on the pan and whether the scale weighed.
+export async function quickTapAfterDrop(page, hand) {
+  let info = await readPage(page);
+  const slot = topBox(info.shown, "tray");
+  const from = boxPoint(info, slot);
+  const to = freePoint(info, DROP.leftPan);
+  const c = info.controls.Command1;
+  const button = { x: c.x + c.width / 2, y: c.y + c.height / 2 };
+  await page.evaluate(() => {
+    window.quickTap = {};
+    const board = document.getElementById("board");
+    board.addEventListener("pointerup", (e) => { window.quickTap.drop ??= e.timeStamp; });
+    board.addEventListener("pointerdown", (e) => {
+      if (e.target.closest("button")) window.quickTap.tap ??= e.timeStamp;
+    });
+  });
+  await hand.down(from);
+  for (let i = 1; i <= 4; i++) await hand.move(between(from, to, i / 4));
+  await hand.up();
+  await hand.down(button);
+  await hand.up();
+  let weighed = true;
+  try {
+    info = await waitFor(page, "the weighing", (i) => i.controls.Command1.disabled, 3000);
+  } catch {
+    weighed = false;
+    info = await readPage(page);
+  }
+  const times = await page.evaluate(() => window.quickTap);
+  return {
+    gap: times.tap - times.drop,
+    dropped: !info.shown.includes(slot) && inZone(info.shown, "leftPan").length === 1,
+    weighed,
+  };
+}
+
+// Two fingers that spread apart around a point, as a pinch that zooms in.
+// Returns the page's zoom after it.
+export async function pinch(page, centre) {
+  const fingers = (d) => [{ x: centre.x - d, y: centre.y, id: 1 }, { x: centre.x + d, y: centre.y, id: 2 }];
+  await touch(page, "touchStart", fingers(20));
+  for (let d = 30; d <= 120; d += 10) await touch(page, "touchMove", fingers(d));
+  await touch(page, "touchEnd", []);
+  // The zoom settles after the fingers lift.
+  let scale = 0;
+  for (let i = 0; i < 10; i++) {
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    const now = await page.evaluate(() => window.visualViewport.scale);
+    if (now === scale) break;
+    scale = now;
+  }
+  return scale;
 }
 
 // Moves a box onto a zone and waits until the page shows it there.

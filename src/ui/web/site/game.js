@@ -353,6 +353,17 @@
     showPointer(event);
   }
 
+  // The touches of a finger that drags a box are the game's alone: cancelled,
+  // they start no scroll, fling, zoom or tap of the browser's own. Without
+  // this Chromium still took a quick drag for a fling (touch-action alone
+  // does not stop it) and swallowed the tap that came right after the drop,
+  // as the tap that stops a fling. A touch on a button is left to be a tap.
+  function holdTouch(event) {
+    if (drag === null || !event.cancelable) return;
+    if (event.type === "touchstart" && event.target.closest && event.target.closest("button")) return;
+    event.preventDefault();
+  }
+
   function onPointerMove(event) {
     showPointer(event);
     if (drag === null || event.pointerId !== drag.pointerId) return;
@@ -515,6 +526,8 @@
     boardEl.addEventListener("pointermove", onPointerMove);
     boardEl.addEventListener("pointerup", onPointerUp);
     boardEl.addEventListener("pointercancel", cancelDrag);
+    boardEl.addEventListener("touchstart", holdTouch, { passive: false });
+    boardEl.addEventListener("touchmove", holdTouch, { passive: false });
     boardEl.addEventListener("lostpointercapture", cancelDrag);
     boardEl.addEventListener("contextmenu", (e) => e.preventDefault());
     boardEl.addEventListener("dragstart", (e) => e.preventDefault());
