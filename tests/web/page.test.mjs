@@ -365,20 +365,28 @@ describe("a quick tap after a drop", () => {
 });
 
 describe("zoom", () => {
-  test("a pinch beside the board zooms the page; on the board a finger plays", async () => {
-    const page = await S.openGame(chromium, site.url, S.DEVICES.phonePortrait);
-    let info = await S.readPage(page);
-    const b = info.board;
-    // On the board the second finger is ignored and nothing zooms.
-    const onBoard = await S.pinch(page, { x: b.x + b.width / 2, y: b.y + b.height * 0.45 });
-    assert.equal(onBoard, 1, "a pinch on the board zoomed the page");
-    assert.deepEqual((await S.readPage(page)).shown, TRAY, "a pinch on the board moved a box");
-    info = await S.moveBox(page, "touch", 9, "leftPan");
-    // Above the board, on the surround, the page zooms.
-    const beside = await S.pinch(page, { x: b.x + b.width / 2, y: b.y / 2 });
-    assert.ok(beside >= 1.5, `a pinch beside the board zoomed the page to ${beside} only`);
-    await page.close();
-  });
+  // Upright, the arranged board fills the screen: a pinch on it must zoom
+  // the page, while one finger still drags a box and moves nothing else.
+  const PINCH = [
+    ["a phone upright, on the board", S.DEVICES.phonePortrait, (b, free) => free],
+    ["a phone sideways, on the surround", S.DEVICES.phoneLandscape, (b) => ({ x: b.x + b.width / 2, y: b.y / 2 })],
+  ];
+  for (const [where, device, centre] of PINCH) {
+    test(`a pinch zooms the page (${where}); a finger on the board plays`, async () => {
+      const page = await S.openGame(chromium, site.url, device);
+      let info = await S.moveBox(page, "touch", 9, "leftPan");
+      const shown = info.shown;
+      // Between the boxes: the instructions, which no press takes.
+      const l = info.controls["Label5"];
+      const free = { x: l.x + l.width / 2, y: l.y + l.height / 2 };
+      const scale = await S.pinch(page, centre(info.board, free));
+      assert.ok(scale >= 1.5, `a pinch zoomed the page to ${scale} only`);
+      info = await S.readPage(page);
+      assert.deepEqual(info.shown, shown, "the pinch moved a box");
+      assert.ok(!info.dragging, "the pinch lifted a box");
+      await page.close();
+    });
+  }
 });
 
 describe("a browser that cannot run the game", () => {
