@@ -191,9 +191,11 @@ class Player:
         self.heard = ""  # what the latest key brought
 
     def spoken(self):
-        return self.speech.spoken()
+        """What Orca said, but for its echo of the keys pressed (logged with
+        a space at the end: "لسان " for Tab)."""
+        return [line for line in self.speech.spoken() if not line.endswith(" ")]
 
-    def key(self, key, *heard, timeout=20, quiet=0.8):
+    def key(self, key, *heard, timeout=20, quiet=0.6):
         """Presses a key; waits until Orca has said each of `heard` (in
         order), then until it has been quiet for `quiet` s; checks that no
         sentence came twice. Returns what it said."""
@@ -202,14 +204,18 @@ class Player:
         deadline = time.monotonic() + timeout
         while True:
             said = self.spoken()[mark:]
+            text = "\n".join(said)
             at = 0
             for words in heard:
-                found = next((i for i in range(at, len(said)) if words in said[i]), None)
-                if found is None:
+                found = text.find(words, at)
+                if found < 0:
                     break
-                at = found + 1
+                at = found + len(words)
             else:
-                break
+                # With nothing expected, what the key brings, if anything,
+                # within a few seconds.
+                if heard or said or time.monotonic() > deadline - timeout + 3:
+                    break
             if time.monotonic() > deadline:
                 raise CheckError("after %s Orca did not say %r; it said:\n  %s"
                                  % (key, heard, "\n  ".join(said) or "(nothing)"))
@@ -253,9 +259,13 @@ class Player:
 
     def ring_to(self, place):
         """The ring on a box in a place: Home, then left from pile to pile."""
+        ring_on = re.compile("(?<!ال)علبة في " + PLACE[place])
+        # Where the last step left the ring, if it said so.
+        if ring_on.search(self.heard):
+            return
         self.key("Home", "علبة في ")
         for _ in range(4):
-            if "علبة في " + PLACE[place] in self.heard:
+            if ring_on.search(self.heard):
                 return
             self.key("Left")
             expect(EDGE not in self.heard, "no box in the %s to go to" % place)
