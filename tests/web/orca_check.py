@@ -36,6 +36,8 @@ sys.path.insert(0, os.path.join(HERE, "..", "desktop"))
 from orca_speech import (LAUNCHER, ORCA, CheckError, Speech, arabic_locale,  # noqa: E402
                          expect, private_environment, stop, wait_until)
 
+# Only to compare pages: what Orca says written down, nothing checked.
+RECORD = False
 BROWSERS = {"firefox": "/usr/bin/firefox-esr", "chromium": "/usr/bin/chromium"}
 
 PLACE = {"leftPan": "الكفة اليسرى", "rightPan": "الكفة اليمنى", "answer": "مكان العلبة الناقصة",
@@ -217,6 +219,9 @@ class Player:
                 if heard or said or time.monotonic() > deadline - timeout + 3:
                     break
             if time.monotonic() > deadline:
+                if RECORD:
+                    log("  NOT SAID after %s: %r" % (key, heard))
+                    break
                 raise CheckError("after %s Orca did not say %r; it said:\n  %s"
                                  % (key, heard, "\n  ".join(said) or "(nothing)"))
             if self.speech.orca.poll() is not None:
@@ -234,7 +239,10 @@ class Player:
         log("  %-12s %s" % (key, " | ".join(said) or "(nothing)"))
         parts = sentences(said)
         twice = sorted({s for s in parts if parts.count(s) > 1})
-        expect(not twice, "after %s Orca said twice: %r (all: %r)" % (key, twice, said))
+        if twice and RECORD:
+            log("  TWICE after %s: %r" % (key, twice))
+        else:
+            expect(not twice, "after %s Orca said twice: %r (all: %r)" % (key, twice, said))
         self.heard = " ".join(said)
         return said
 
@@ -363,9 +371,11 @@ def main_inner(args):
         p = Player(page)
         try:
             # The page loads, the focus on the first weighing button; Orca
-            # reads the page on load (Say All) until a key stops it.
-            wait_until("the page to be read", lambda: any(
-                BUTTON["Command1"] in s for s in page.speech.spoken()), timeout=90)
+            # says it, or reads the page from there (its Say All, logged
+            # apart), until a key stops it.
+            wait_until("the page to be read", lambda: re.search(
+                "(SPEECH OUTPUT|WEB SAY ALL): .*" + BUTTON["Command1"], page.speech.text()),
+                timeout=90)
             time.sleep(1)
             p.key("Control_L")
             log("-- a textbook win")
@@ -390,7 +400,10 @@ def main():
     parser.add_argument("--shots", required=True)
     parser.add_argument("--orca-locale", default="ar_EG.UTF-8", help=argparse.SUPPRESS)
     parser.add_argument("--workdir", help=argparse.SUPPRESS)
+    parser.add_argument("--record", action="store_true", help=argparse.SUPPRESS)
     args = parser.parse_args()
+    global RECORD
+    RECORD = args.record
     os.makedirs(args.shots, exist_ok=True)
     if args.workdir:
         main_inner(args)
@@ -410,7 +423,7 @@ def main():
             ["dbus-run-session", "--", "/usr/bin/python3", os.path.abspath(__file__),
              "--browser", args.browser, "--site", os.path.abspath(args.site), "--shots",
              os.path.abspath(args.shots), "--orca-locale", args.orca_locale,
-             "--workdir", workdir], env=env).returncode
+             "--workdir", workdir] + (["--record"] if args.record else []), env=env).returncode
     finally:
         log("%s: %.0f s" % (args.browser, time.monotonic() - started))
         if os.environ.get("TARVOLINE_KEEP_ORCA_LOG"):
