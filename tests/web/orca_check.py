@@ -148,13 +148,27 @@ class Page:
                        "--disable-features=Translate,TranslateUI,MediaRouter",
                        "--window-size=1200,900", "--window-position=0,0", self.url]
             env = self.env
-        self.browser = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
-                                        stderr=open(os.path.join(self.workdir, "browser.err"), "w"),
-                                        start_new_session=True)
-        found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name",
-                                "Tarvoline"], env=self.env, capture_output=True, text=True,
-                               timeout=90)
-        window = found.stdout.split()
+        # A browser that dies while it starts (Chromium now and then aborts
+        # on a bus it cannot reach) is started once more.
+        for attempt in (1, 2):
+            self.browser = subprocess.Popen(
+                command, env=env, stdout=subprocess.DEVNULL,
+                stderr=open(os.path.join(self.workdir, "browser-%d.err" % attempt), "w"),
+                start_new_session=True)
+            window = []
+            deadline = time.monotonic() + 90
+            while not window and self.browser.poll() is None and time.monotonic() < deadline:
+                time.sleep(0.2)
+                window = subprocess.run(
+                    ["xdotool", "search", "--onlyvisible", "--name", "Tarvoline"],
+                    env=self.env, capture_output=True, text=True).stdout.split()
+            if window or self.browser.poll() is None:
+                break
+            log("the browser ended as it started (status %d)" % self.browser.returncode)
+            try:
+                os.killpg(self.browser.pid, 9)  # what is left of it (its crash reporter)
+            except ProcessLookupError:
+                pass
         expect(window, "no browser window with the page")
         subprocess.run(["xdotool", "windowfocus", "--sync", window[0]], env=self.env)
 
@@ -378,6 +392,10 @@ def main_inner(args):
                 timeout=90)
             time.sleep(1)
             p.key("Control_L")
+            # Nothing of the board is said while the focus is on a button.
+            early = [line for line in p.spoken() if BOARD in line or "علبة في" in line]
+            if not RECORD:
+                expect(not early, "the board was announced from elsewhere: %r" % early)
             log("-- a textbook win")
             textbook_win(p)
             log("-- New attempt")
