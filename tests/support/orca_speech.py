@@ -176,6 +176,12 @@ class Speech:
         except OSError:
             return ""
 
+    def log_size(self):
+        try:
+            return os.path.getsize(self.log_path)
+        except OSError:
+            return 0
+
     def spoken(self):
         """Every utterance so far, in order. The log is read on from where
         the last call left it, whole lines only: it grows long."""

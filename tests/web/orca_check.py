@@ -241,13 +241,16 @@ class Player:
             if self.speech.orca.poll() is not None:
                 raise CheckError("Orca ended: " + self.speech.tail("orca.err"))
             time.sleep(0.05)
-        count, since = len(self.spoken()), time.monotonic()
-        end = time.monotonic() + 8
+        # Then until Orca has been idle a moment: its log, which follows
+        # every event it handles, has stopped growing (on a loaded machine
+        # an event the key brought can be spoken a second later).
+        size, since = self.speech.log_size(), time.monotonic()
+        end = time.monotonic() + 10
         while time.monotonic() - since < quiet and time.monotonic() < end:
             time.sleep(0.05)
-            n = len(self.spoken())
-            if n != count:
-                count, since = n, time.monotonic()
+            n = self.speech.log_size()
+            if n != size:
+                size, since = n, time.monotonic()
         said = self.spoken()[mark:]
         self.transcript.append("%s: %s" % (key, " | ".join(said) or "(nothing)"))
         log("  %-12s %s" % (key, " | ".join(said) or "(nothing)"))
@@ -390,7 +393,7 @@ def main_inner(args):
             wait_until("the page to be read", lambda: re.search(
                 "(SPEECH OUTPUT|WEB SAY ALL): .*" + BUTTON["Command1"], page.speech.text()),
                 timeout=90)
-            time.sleep(1)
+            time.sleep(args.listen_on_load)
             p.key("Control_L")
             # Nothing of the board is said while the focus is on a button.
             early = [line for line in p.spoken() if BOARD in line or "علبة في" in line]
@@ -419,6 +422,8 @@ def main():
     parser.add_argument("--orca-locale", default="ar_EG.UTF-8", help=argparse.SUPPRESS)
     parser.add_argument("--workdir", help=argparse.SUPPRESS)
     parser.add_argument("--record", action="store_true", help=argparse.SUPPRESS)
+    # How long Orca may read the page on load before a key stops it.
+    parser.add_argument("--listen-on-load", type=float, default=1, help=argparse.SUPPRESS)
     args = parser.parse_args()
     global RECORD
     RECORD = args.record
@@ -441,7 +446,8 @@ def main():
             ["dbus-run-session", "--", "/usr/bin/python3", os.path.abspath(__file__),
              "--browser", args.browser, "--site", os.path.abspath(args.site), "--shots",
              os.path.abspath(args.shots), "--orca-locale", args.orca_locale,
-             "--workdir", workdir] + (["--record"] if args.record else []), env=env).returncode
+             "--workdir", workdir, "--listen-on-load", str(args.listen_on_load)]
+            + (["--record"] if args.record else []), env=env).returncode
     finally:
         log("%s: %.0f s" % (args.browser, time.monotonic() - started))
         if os.environ.get("TARVOLINE_KEEP_ORCA_LOG"):
