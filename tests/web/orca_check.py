@@ -85,6 +85,14 @@ class Page:
         self.browser = None
 
     def __enter__(self):
+        try:
+            self.start()
+        except BaseException:
+            self.__exit__(None, None, None)  # what did start is stopped
+            raise
+        return self
+
+    def start(self):
         from announce_check import start_accessibility_bus
 
         read, write = os.pipe()
@@ -108,9 +116,9 @@ class Page:
              site], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=self.env))
         self.url = "http://127.0.0.1:%d/index.html" % port
         wait_until("the page's server", lambda: subprocess.run(
-            ["curl", "-fsS", "-o", "/dev/null", self.url]).returncode == 0, timeout=15)
+            ["curl", "-fsS", "-o", "/dev/null", self.url],
+            stderr=subprocess.DEVNULL).returncode == 0, timeout=15)
         self.start_browser()
-        return self
 
     def start_browser(self):
         profile = os.path.join(self.workdir, "profile")
