@@ -256,7 +256,7 @@ BoardKeys::Result BoardKeys::moveAmongBoxes(BoardKey key)
     default: break;
     }
     if (!next) {
-        return {true, {}}; // at the edge: the ring stays
+        return {true, names::nothingFurther(false)}; // at the edge: the ring stays
     }
     ringOnBox(next);
     return {true, describeRing()};
@@ -311,7 +311,7 @@ BoardKeys::Result BoardKeys::moveAmongStops(BoardKey key)
             }
         }
         if (!best) {
-            return {true, {}}; // no zone further that way
+            return {true, names::nothingFurther(true)}; // no zone further that way
         }
         at = *best;
         break;

@@ -115,6 +115,21 @@ std::string weighingResult(const Form1& form)
     return scaleState(form.Image1.picture.asset);
 }
 
+std::string newAttempt(const Form1& form)
+{
+    int inTray = 0;
+    for (int i = layout::kTrayZone.first; i <= layout::kTrayZone.last; ++i) {
+        inTray += form.Image3.at(static_cast<std::size_t>(i)).visible ? 1 : 0;
+    }
+    return "محاولة جديدة: العلب في " + placeOfSlot(layout::kTrayZone.first) + "، " +
+           boxCount(inTray);
+}
+
+std::string nothingFurther(bool carrying)
+{
+    return carrying ? "لا مكان آخر في هذا الاتجاه" : "لا علبة أخرى في هذا الاتجاه";
+}
+
 std::string arabicDigits(int n)
 {
     if (n < 0) {

@@ -42,6 +42,14 @@ std::string controlName(const Form1& form, const layout::ControlRef& ref);
 // level.
 std::string weighingResult(const Form1& form);
 
+// What a press of New attempt did, said once it is done: a new attempt, and
+// the boxes back in the tray ("محاولة جديدة: العلب في صينية العلب، فيها ٩ علب").
+std::string newAttempt(const Form1& form);
+
+// Why an arrow moved nothing at the edge of the board: no other box that way,
+// or, while a box is carried, no other place to carry it to that way.
+std::string nothingFurther(bool carrying);
+
 // A whole number in Arabic-Indic digits ("٣").
 std::string arabicDigits(int n);
 

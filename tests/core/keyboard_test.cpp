@@ -278,7 +278,7 @@ TEST(Keyboard, KeysWaitWhileTheMouseCarriesABoxAndFollowItsDrop)
 {
     Form1 f;
     BoardKeys keys(f);
-    keys.focusIn();                                        // ring on slot 9
+    keys.focusIn();                                          // ring on slot 9
     ASSERT_NO_FATAL_FAILURE(mouseDrag(f, 9, Zone::LeftPan)); // the box leaves the tray
     EXPECT_EQ(keys.refresh().speech, "علبة في صينية العلب، ١ من ٨");
     EXPECT_EQ(keys.ring().slot, 8);
@@ -291,6 +291,65 @@ TEST(Keyboard, KeysWaitWhileTheMouseCarriesABoxAndFollowItsDrop)
     EXPECT_FALSE(keys.lifted());
     EXPECT_EQ(differences(during, snapshot(f)), "");
     EXPECT_TRUE(f.dragging()); // still the mouse's drag
+}
+
+// An arrow that finds nothing further that way leaves the ring where it is
+// and says why, for a box as for a carried box, wherever the edge is met.
+TEST(Keyboard, AnArrowAtTheEdgeSaysWhyNothingMoved)
+{
+    for (const bool carrying : {false, true}) {
+        SCOPED_TRACE(carrying ? "carrying a box" : "on the boxes");
+        const std::string why =
+            carrying ? "لا مكان آخر في هذا الاتجاه" : "لا علبة أخرى في هذا الاتجاه";
+        for (const K k : {K::Up, K::Down, K::Left, K::Right}) {
+            if (carrying && (k == K::Up || k == K::Down)) {
+                continue; // these go round the places, with no edge
+            }
+            SCOPED_TRACE(testing::Message() << "key " << static_cast<int>(k));
+            Form1 f;
+            BoardKeys keys(f);
+            keys.focusIn();
+            if (carrying) {
+                keys.key(K::Activate);
+                keys.key(K::Next);
+            }
+            // Until the ring no longer moves; the edge is met within the board.
+            BoardKeys::Result r;
+            Ring was;
+            int presses = 0;
+            do {
+                was = keys.ring();
+                r = keys.key(k);
+                ASSERT_LT(++presses, 12);
+            } while (keys.ring() != was);
+            EXPECT_TRUE(r.handled);
+            EXPECT_EQ(r.speech, why);
+            EXPECT_EQ(keys.lifted(), carrying);
+            // Only the edge says so: a move says where the ring is now.
+            for (const K back : {K::Up, K::Down, K::Left, K::Right}) {
+                Form1 g;
+                BoardKeys other(g);
+                other.focusIn();
+                const auto moved = other.key(back);
+                if (other.ring() != Ring{Ring::Kind::Box, 9, {}}) {
+                    EXPECT_EQ(moved.speech, other.describeRing());
+                }
+            }
+        }
+    }
+}
+
+TEST(Names, NewAttemptSaysTheBoxesAreBackInTheTray)
+{
+    Form1 f;
+    BoardKeys keys(f);
+    keys.focusIn();
+    keys.key(K::Activate);
+    keys.key(K::Next);
+    keys.key(K::Activate); // a box on the left pan
+    ASSERT_EQ(tallies(f)[0], "1");
+    f.Command3_Click();
+    EXPECT_EQ(names::newAttempt(f), "محاولة جديدة: العلب في صينية العلب، فيها ٩ علب");
 }
 
 TEST(Names, CountsAndDigitsReadAsArabic)

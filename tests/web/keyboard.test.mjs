@@ -41,6 +41,10 @@ function zoneOf(slot) {
   return Object.keys(S.ZONES).find((z) => slot >= S.ZONES[z][0] && slot <= S.ZONES[z][1]);
 }
 
+// A lift: the ring comes to the box's own place (the active item, heard by
+// its name), and the live region says the lift.
+const lifted = (place) => `في مكانها الأول في ${place}. رفعت العلبة من ${place}`;
+
 // The ring on a box, said with its place and its rank there.
 const ON_BOX = /^علبة في [^،]+(، [٠-٩]+ من [٠-٩]+)?$/;
 
@@ -51,11 +55,38 @@ class Player {
   constructor(page, browser) {
     this.page = page;
     this.browser = browser;
-    this.heard = [];
+    this.log = [];
   }
 
+  // What the live region says now (the page empties it for a step whose
+  // words are all in the active item's name).
   async said() {
     return this.page.evaluate(() => document.getElementById("board-keys-said").textContent);
+  }
+
+  // The board's active item: its id and name.
+  async active() {
+    return this.page.evaluate(() => {
+      const id = document.getElementById("board-keys").getAttribute("aria-activedescendant");
+      const item = id && document.getElementById(id);
+      return { id, name: item ? item.textContent : "" };
+    });
+  }
+
+  // What a screen reader hears after a step: the name of the item that
+  // became active (the board's list says it), then the live region's words.
+  async heard(activeBefore) {
+    const now = await this.active();
+    const words = await this.said();
+    const parts = [];
+    if (now.id && now.id !== activeBefore) parts.push(now.name);
+    if (words) parts.push(words);
+    // Said once: the live region does not repeat the item's name.
+    if (now.id && now.id !== activeBefore) {
+      assert.ok(!words.split(". ").includes(now.name), `the item's name "${now.name}" said twice: ${words}`);
+    }
+    this.last = parts.join(". ");
+    return this.last;
   }
 
   async focused() {
@@ -78,9 +109,10 @@ class Player {
 
   // A key on the board, and the words it brings: they match `expected`.
   async key(key, expected, shift = false) {
+    const before = (await this.active()).id;
     await this.press(key, shift);
-    const words = await this.said();
-    this.heard.push(`${shift ? "Shift+" : ""}${key === " " ? "Space" : key}: ${words}`);
+    const words = await this.heard(before);
+    this.log.push(`${shift ? "Shift+" : ""}${key === " " ? "Space" : key}: ${words}`);
     if (expected instanceof RegExp) assert.match(words, expected, `after ${key}`);
     else assert.equal(words, expected, `after ${key}`);
     return words;
@@ -96,9 +128,10 @@ class Player {
     }
     assert.equal(seen.at(-1), "board-keys", `Tab never reached the board: ${seen}`);
     if (seen.length > 2) assert.equal(seen.at(-2), "Command5", `the board came after ${seen.at(-2)}`);
-    const words = await this.said();
+    // The focus came from elsewhere: the active item is heard with the board.
+    const words = await this.heard(null);
     assert.match(words, ON_BOX);
-    this.heard.push(`Tab to the board: ${words}`);
+    this.log.push(`Tab to the board: ${words}`);
   }
 
   // Shift+Tab back to a button and press it with Space.
@@ -124,7 +157,7 @@ class Player {
   async moveBox(from, to) {
     const slot = await this.ringTo(from);
     const before = S.inZone((await S.readPage(this.page)).shown, to).length;
-    await this.key(" ", `رفعت العلبة من ${PLACE[from]}`);
+    await this.key(" ", lifted(PLACE[from]));
     if (this.browser === "chromium") await this.expectTree(/^في مكانها الأول في /);
     for (const stop of STOPS.slice(0, STOPS.indexOf(to) + 1)) {
       const n = S.inZone((await S.readPage(this.page)).shown, stop).length;
@@ -132,7 +165,9 @@ class Player {
     }
     if (this.browser === "chromium") await this.expectTree(new RegExp(`^فوق ${PLACE[to]}`));
     const placed = to === "answer" ? PLACE.answer : `${PLACE[to]}، ${count(to, before + 1)}`;
-    await this.key(" ", new RegExp(`^وضعت العلبة في ${placed}\\. (علبة في .+|لا علبة يمكن رفعها)$`));
+    // The ring comes to another box (the active item, said first), or to
+    // none; the success is said last.
+    await this.key(" ", new RegExp(`^(علبة في [^.]+\\. وضعت العلبة في ${placed}|وضعت العلبة في ${placed}\\. لا علبة يمكن رفعها)(\\. أحسنت، ممتاز)?$`));
     const info = await S.readPage(this.page);
     assert.ok(!info.shown.includes(slot), `box ${slot} is still where it was`);
     assert.equal(S.inZone(info.shown, to).length, before + 1, `no box came to the ${to}`);
@@ -146,7 +181,7 @@ class Player {
     const info = await S.waitFor(this.page, "the weighing", (i) => i.controls[button].disabled);
     const verdict = await S.readScale(this.page, name);
     const words = await this.said();
-    this.heard.push(`Space on ${button}: ${words}`);
+    this.log.push(`Space on ${button}: ${words}`);
     assert.equal(words, WEIGHED[verdict], "the words do not say what the scale shows");
     await this.toBoard();
     return [info, verdict];
@@ -244,7 +279,7 @@ async function wrongThrow(player) {
 
   // The answer slot is taken: the box stays lifted, and the game says so.
   await player.ringTo("tray");
-  await player.key(" ", `رفعت العلبة من ${PLACE.tray}`);
+  await player.key(" ", lifted(PLACE.tray));
   for (const stop of ["leftPan", "rightPan", "answer"]) await player.key("Tab", new RegExp(`^فوق ${PLACE[stop]}`));
   await player.key(" ", `لا يمكن وضع العلبة هنا: ${PLACE.answer} مشغول`);
   assert.equal(await player.page.evaluate(() => document.getElementById("board").dataset.lifted), "1");
@@ -253,7 +288,10 @@ async function wrongThrow(player) {
   await player.key("Tab", `فوق ${PLACE.rightPan}، ${count("rightPan", 0)}`, true);
   await player.key("Tab", `فوق ${PLACE.answer}، ${count("answer", 1)}`);
   await player.key("Tab", `فوق ${PLACE.trash}، ${count("trash", 0)}`);
-  await player.key(" ", `وضعت العلبة في ${PLACE.trash}، ${count("trash", 1)}. علبة في ${PLACE.answer}`);
+  // The ring goes to the answer box, the only one left to lift; the failure
+  // is said after the drop.
+  await player.key(" ", `علبة في ${PLACE.answer}. وضعت العلبة في ${PLACE.trash}، ${count("trash", 1)}. ` +
+    "لقد وضعت العلبة المطلوبة في المهملات، حاول مرة أخرى");
   info = await S.waitFor(player.page, "the failure bubble", (i) => i.controls["Image7(0)"].shown);
   assert.ok(info.controls.Command1.disabled && info.controls.Command2.disabled);
   if (player.browser === "chromium") await player.expectTree(new RegExp(`^علبة في ${PLACE.answer}$`));
@@ -264,16 +302,16 @@ async function wrongThrow(player) {
     assert.equal(await player.ringSlot(), 0, `${key} brought the ring to a frozen box`);
   }
   // Lifted and put back with Escape: nothing moved.
-  await player.key(" ", `رفعت العلبة من ${PLACE.answer}`);
+  await player.key(" ", lifted(PLACE.answer));
   await player.key("ArrowDown", `فوق ${PLACE.leftPan}، ${count("leftPan", 0)}`);
-  await player.key("Escape", `أعيدت العلبة إلى مكانها في ${PLACE.answer}`);
+  await player.key("Escape", `علبة في ${PLACE.answer}. أعيدت العلبة إلى مكانها في ${PLACE.answer}`);
   assert.deepEqual((await S.readPage(player.page)).shown, info.shown);
 
   // New attempt, with the keyboard: the board is free again.
   await player.pressButton("Command3");
   info = await S.waitFor(player.page, "nine boxes back in the tray", (i) => i.shown.join() === TRAY.join());
   await player.toBoard();
-  assert.equal(await player.said(), `علبة في ${PLACE.tray}، ١ من ٩`);
+  assert.equal(player.last, `علبة في ${PLACE.tray}، ١ من ٩`);
 }
 
 let site;
@@ -300,7 +338,7 @@ for (const name of ["chromium", "firefox"]) {
       const player = new Player(page, name);
       const verdicts = await textbookGame(player);
       t.diagnostic(`weighings: ${verdicts.join(", ")}`);
-      for (const line of player.heard) t.diagnostic(line);
+      for (const line of player.log) t.diagnostic(line);
       await page.close();
     });
 
@@ -308,7 +346,7 @@ for (const name of ["chromium", "firefox"]) {
       const page = await S.openGame(browser, site.url, S.DEVICES.desktop);
       const player = new Player(page, name);
       await wrongThrow(player);
-      for (const line of player.heard) t.diagnostic(line);
+      for (const line of player.log) t.diagnostic(line);
       await page.close();
     });
 
@@ -336,7 +374,7 @@ for (const name of ["chromium", "firefox"]) {
         for (const [what, away] of ways) {
           await page.focus("#board-keys");
           await player.ringTo("tray");
-          await player.key(" ", `رفعت العلبة من ${PLACE.tray}`);
+          await player.key(" ", lifted(PLACE.tray));
           await player.key("Tab", new RegExp(`^فوق ${PLACE.leftPan}`));
           await away();
           const state = await page.evaluate(() => ({
@@ -464,7 +502,7 @@ describe("the ring and the see-through box", () => {
         const c = expectRing(bare, info.controls[`Image3(${slot})`], ratio, "round a box");
         t.diagnostic(`the ring against the gold: ${c.toFixed(1)}:1`);
 
-        await player.key(" ", `رفعت العلبة من ${PLACE.tray}`);
+        await player.key(" ", lifted(PLACE.tray));
         for (const zone of STOPS) {
           await player.key("Tab", new RegExp(`^فوق ${PLACE[zone]}`));
           await S.pictureDrawn(page);

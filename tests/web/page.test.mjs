@@ -210,7 +210,7 @@ describe("the pointer", () => {
 });
 
 describe("a screen reader", () => {
-  test("hears the buttons' Arabic names and the failure bubble as an alert", async () => {
+  test("hears the buttons' Arabic names and the failure once, from the live region", async () => {
     const page = await S.openGame(chromium, site.url, S.DEVICES.exact);
     const nodes = (tree) => [tree, ...(tree.children || []).flatMap(nodes)];
     let all = nodes(await page.accessibility.snapshot());
@@ -227,11 +227,23 @@ describe("a screen reader", () => {
     info = await S.moveBox(page, "mouse", 9, "answer");
     info = await S.moveBox(page, "mouse", 8, "trash");
     await S.waitFor(page, "the failure bubble", (i) => i.controls["Image7(0)"].shown);
+    // Said one way only: by the polite live region that was there from the
+    // start, not by an alert besides.
+    const said = await page.evaluate(() => {
+      const region = document.getElementById("board-keys-said");
+      return region.getAttribute("aria-live") + ": " + region.textContent;
+    });
+    assert.match(said, /^polite: .*لقد وضعت العلبة المطلوبة في المهملات، حاول مرة أخرى/);
     all = nodes(await page.accessibility.snapshot({ interestingOnly: false }));
-    const alert = all.find((n) => n.role === "alert");
-    assert.ok(alert, "no alert in the accessibility tree");
-    const said = nodes(alert).map((n) => n.name).join(" ");
-    assert.match(said, /لقد وضعت العلبة المطلوبة في المهملات، حاول مرة أخرى/);
+    assert.equal(all.filter((n) => n.role === "alert").length, 0, "an alert besides the live region");
+    // The boxes' pictures are unnamed (the board's list names them); the
+    // scale and the bubble keep their words.
+    const pictures = await page.evaluate(() =>
+      Array.from(document.querySelectorAll("#board [data-key] img")).map((i) => [i.closest("[data-key]").dataset.key, i.alt]));
+    for (const [key, alt] of pictures) {
+      if (/^Image[345689]\b/.test(key)) assert.equal(alt, "", key);
+    }
+    assert.match(Object.fromEntries(pictures)["Image7(0)"], /حاول مرة أخرى/);
     await page.close();
   });
 });

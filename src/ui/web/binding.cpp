@@ -258,6 +258,8 @@ class Game {
 
     // What the scale says after the latest weighing.
     const char* weighingResult() { return text(names::weighingResult(form_)); }
+    // What New attempt did to the board.
+    const char* newAttempt() { return text(names::newAttempt(form_)); }
 
     // ---- The board with the keyboard -------------------------------------------
     // A board key by its number in kKeys: whether the board used the key, and
@@ -451,6 +453,10 @@ EMSCRIPTEN_KEEPALIVE const char* tv_state(Game* g)
 EMSCRIPTEN_KEEPALIVE const char* tv_weighing_result(Game* g)
 {
     return g->weighingResult();
+}
+EMSCRIPTEN_KEEPALIVE const char* tv_new_attempt(Game* g)
+{
+    return g->newAttempt();
 }
 EMSCRIPTEN_KEEPALIVE const char* tv_key(Game* g, int number)
 {

@@ -83,6 +83,17 @@ std::string srcset(Asset asset, PictureSize size)
     return out;
 }
 
+// The boxes and the places they lie in are named by the board's list, the
+// keyboard's stop a screen reader reads on the page; their pictures say
+// nothing more, so that the page read aloud says each once. The scale and
+// the result bubbles keep their words.
+bool namedByTheBoardsList(const ControlRef& ref)
+{
+    const auto name = static_cast<layout::ImageName>(ref.name);
+    return name != layout::ImageName::Image1 && name != layout::ImageName::Image2 &&
+           name != layout::ImageName::Image7;
+}
+
 } // namespace
 
 std::string controlKey(const ControlRef& ref)
@@ -206,6 +217,9 @@ std::vector<ControlState> boardState(const Form1& form)
         case ControlKind::Shape: c.visible = form.Shape1.visible; break;
         }
         c.name = names::controlName(form, ref);
+        if (ref.kind == ControlKind::Image && namedByTheBoardsList(ref)) {
+            c.name.clear(); // a picture left unnamed: the list says it
+        }
         out.push_back(std::move(c));
     }
     return out;

@@ -26,17 +26,52 @@
   const backgroundHome = background
     ? { width: background.style.width, height: background.style.height, sizes: background.sizes }
     : null;
+  const saidEl = document.getElementById("board-keys-said");
+
+  // ---- Speech --------------------------------------------------------------------
+
+  // Everything the game tells a screen reader goes one way: into a polite
+  // live region that is in the page from the start, so that each browser
+  // hands its text to the screen reader once. What one turn brings (a key, a
+  // button, a drop) is said together once the turn is over: its own words
+  // first, then what followed from it (a bubble's message last). A turn with
+  // nothing to say empties the region.
+  let pending = null;
+  function say(text, last = false) {
+    if (pending === null) {
+      pending = { first: [], last: [] };
+      queueMicrotask(flushSpeech);
+    }
+    (last ? pending.last : pending.first).push(text || "");
+  }
+  function flushSpeech() {
+    const words = pending.first.concat(pending.last).filter(Boolean).join(". ");
+    pending = null;
+    if (!saidEl) return;
+    if (!words) {
+      saidEl.replaceChildren();
+      return;
+    }
+    // A new node each time, so that the same words said twice are heard twice.
+    const p = document.createElement("p");
+    p.textContent = words;
+    saidEl.replaceChildren(p);
+  }
 
   function showNotice(text, offerAgain) {
     document.getElementById("notice-text").textContent = text;
     const again = document.getElementById("again");
     again.hidden = !offerAgain;
     noticeEl.hidden = false;
-    noticeEl.setAttribute("role", "alert");
     document.body.dataset.state = offerAgain ? "ended" : "failed";
     if (offerAgain) {
+      // The end of a game, said like every other outcome.
+      say(text);
       again.addEventListener("click", () => window.location.reload());
       again.focus();
+    } else {
+      // The page could not start: nothing else will speak.
+      noticeEl.setAttribute("role", "alert");
     }
   }
 
@@ -180,11 +215,8 @@
           if (was.top !== s.top) el.style.top = pixels(s.top + c.dy) + "px";
           if (was.picture !== s.picture) setPicture(c, s);
           if (c.img && was.name !== s.name) c.img.alt = s.name;
-          if (c.layout.key.startsWith("Image7")) {
-            // A result bubble speaks its whole message when it shows.
-            if (s.visible) el.setAttribute("role", "alert");
-            else el.removeAttribute("role");
-          }
+          // A result bubble's message is said once, when it shows.
+          if (c.layout.key.startsWith("Image7") && s.visible && !was.visible) say(s.name, true);
           break;
         default:
           break;
@@ -476,6 +508,7 @@
       controls: () => json(module._tv_controls(g)),
       state: () => json(module._tv_state(g)),
       weighingResult: () => text(module._tv_weighing_result(g)),
+      newAttempt: () => text(module._tv_new_attempt(g)),
       key: (name) => json(module._tv_key(g, KEYS.indexOf(name))),
       focusIn: () => json(module._tv_focus_in(g)),
       focusOut: () => module._tv_focus_out(g),
@@ -513,7 +546,7 @@
       if (arrangement !== before) render();
     });
     // keys.js plays the board with the keyboard on the same game.
-    boardEl.dispatchEvent(new CustomEvent("tarvoline-start", { detail: { game, render, twipsPerPixel } }));
+    boardEl.dispatchEvent(new CustomEvent("tarvoline-start", { detail: { game, render, say, twipsPerPixel } }));
     // The rest in tasks of their own, none long enough to hold up the page.
     setTimeout(play, 0);
   }

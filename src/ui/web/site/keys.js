@@ -7,7 +7,8 @@
 // which decides everything: where the ring is, what a lift and a drop do,
 // and what is said. This file only draws the ring and the see-through box
 // where the model puts them, names the board's items for a screen reader,
-// and puts each step's words in a polite live region.
+// and says each step's words: the active item's name when the ring moved,
+// the page's live region (game.js) for the rest, never both.
 "use strict";
 
 (function () {
@@ -55,6 +56,7 @@
 
   let game = null;
   let render = null;
+  let say = () => {};
   let twipsPerPixel = 15;
   let focused = false;
 
@@ -79,15 +81,6 @@
   help.lang = "ar";
   help.dir = "rtl";
   help.textContent = HELP;
-
-  // What was said at the latest step, for a screen reader to read out.
-  const said = document.createElement("div");
-  said.id = "board-keys-said";
-  said.className = "visually-hidden";
-  said.lang = "ar";
-  said.dir = "rtl";
-  said.setAttribute("aria-live", "polite");
-  said.setAttribute("aria-atomic", "true");
 
   // The ring, drawn over the board in whole device pixels.
   const ring = document.createElement("div");
@@ -114,26 +107,27 @@
 
   stageEl.appendChild(help);
   stageEl.appendChild(hint);
-  stageEl.appendChild(said);
   stageEl.appendChild(ring);
 
   // ---- Speech --------------------------------------------------------------------
 
-  // The words of one step, said together once the step is over: the key's
-  // own words first, then what followed from it (the ring moved off a box
-  // that can no longer be taken, the scale's result).
-  let pending = [];
-  function say(text) {
-    if (!text) return;
-    if (pending.length === 0) queueMicrotask(flush);
-    pending.push(text);
-  }
-  function flush() {
-    // A new node each time, so that the same words said twice are heard twice.
-    const p = document.createElement("p");
-    p.textContent = pending.join(". ");
-    pending = [];
-    said.replaceChildren(p);
+  // The words of one step: the key's own, then what followed from it (the
+  // ring moved off a box that can no longer be taken). When the ring comes to
+  // another item while the board has the focus, the screen reader says that
+  // item's name by itself (it is the ring's description); the step's words
+  // leave it out, and the live region says only the rest.
+  let heardActive = null;
+  let step = null;
+  function speakStep(parts) {
+    const active = focused ? stop.getAttribute("aria-activedescendant") : null;
+    let words = parts.filter(Boolean).join(". ");
+    if (active && active !== heardActive && items.has(active)) {
+      const name = items.get(active).textContent;
+      if (words === name) words = "";
+      else if (words.endsWith(". " + name)) words = words.slice(0, -(name.length + 2));
+    }
+    heardActive = active;
+    say(words);
   }
 
   // ---- Items for a screen reader ---------------------------------------------------
@@ -157,7 +151,9 @@
         items.set(id, el);
       }
       if (el.textContent !== item.name) el.textContent = item.name;
-      const selected = item.current ? "true" : "false";
+      // Selected only while the board has the focus: a screen reader follows
+      // a list's selection, and must not be called to the board from elsewhere.
+      const selected = item.current && focused ? "true" : "false";
       if (el.getAttribute("aria-selected") !== selected) el.setAttribute("aria-selected", selected);
       if (el.parentNode !== stop || el.nextSibling !== before) stop.insertBefore(el, before);
       before = el;
@@ -279,15 +275,19 @@
     const result = game.key(name);
     if (!result.handled) return;
     event.preventDefault();
-    say(result.speech);
+    step = [result.speech];
     render();
+    const parts = step;
+    step = null;
+    speakStep(parts);
   }
 
   function onFocus() {
     focused = true;
+    heardActive = null;
     const result = game.focusIn();
     update();
-    say(result.speech);
+    speakStep([result.speech]);
   }
 
   // The board lost the focus (another stop, another window, a click away):
@@ -303,20 +303,24 @@
     // longer be taken.
     const moved = game.refresh();
     update();
-    if (focused) say(moved.speech);
+    if (step) step.push(moved.speech);
+    else if (focused && moved.speech) speakStep([moved.speech]);
   }
 
-  // A weighing's result is said however the button was pressed.
+  // A weighing's result, and what New attempt did, are said however the
+  // button was pressed.
   function onClick(event) {
     const button = event.target.closest && event.target.closest("button");
     if (!button || game.ended()) return;
     const key = button.dataset.key;
     if (key === "Command1" || key === "Command2") say(game.weighingResult());
+    if (key === "Command3" || key === "Command4") say(game.newAttempt());
   }
 
   boardEl.addEventListener("tarvoline-start", (event) => {
     game = event.detail.game;
     render = event.detail.render;
+    say = event.detail.say;
     twipsPerPixel = event.detail.twipsPerPixel;
     boardEl.appendChild(ghost);
     stageEl.insertBefore(stop, boardEl.nextSibling);
