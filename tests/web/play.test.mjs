@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Tarvoline developers
 // SPDX-License-Identifier: MIT
 // The desktop game's acceptance scenarios played on the web page with real
-// input: with the mouse in Chromium and in Firefox ESR, and with a finger in
+// input: with the mouse in Chromium, Firefox ESR and WebKit, and with a finger in
 // Chromium as a phone held in landscape at device pixel ratio 3. The board is
 // read from the page; which way the scale leans, from screenshots.
 import { after, before, describe, test } from "node:test";
@@ -12,6 +12,9 @@ const RUNS = [
   { name: "chromium-mouse", browser: "chromium", input: "mouse", device: S.DEVICES.desktop },
   { name: "firefox-mouse", browser: "firefox", input: "mouse", device: S.DEVICES.desktop },
   { name: "chromium-touch", browser: "chromium", input: "touch", device: S.DEVICES.phoneLandscape },
+  // WebKit's driver takes pointer actions of type "touch" but gives the page
+  // a mouse (pointerType "mouse", no touch events): the mouse only.
+  { name: "webkit-mouse", browser: "webkit", input: "mouse", device: S.DEVICES.desktop },
 ];
 
 const TRAY = [1, 2, 3, 4, 5, 6, 7, 8, 9];
