@@ -3,7 +3,7 @@
 // The page itself: the board against the desktop window's pixels, its fit on
 // every screen, the pointer's shapes, what a screen reader is told, drags that
 // are interrupted or joined by a second finger, and browsers that cannot run
-// the game.
+// the game; the fit and the failures to start in WebKit too.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
@@ -16,14 +16,27 @@ const TRAY = [1, 2, 3, 4, 5, 6, 7, 8, 9];
 
 let site;
 let chromium;
+let webkit = null;
 before(async () => {
   site = await S.serveSite();
   chromium = await S.launch("chromium");
 });
 after(async () => {
   await chromium.close();
+  if (webkit) await webkit.close();
   await site.close();
 });
+
+// Chromium and WebKit are started once for the file (WebKit when a test
+// first asks for it), Firefox for each test that wants it.
+async function engine(name) {
+  if (name === "chromium") return chromium;
+  if (name === "webkit") return (webkit ??= await S.launch("webkit"));
+  return S.launch(name);
+}
+async function release(browser) {
+  if (browser !== chromium && browser !== webkit) await browser.close();
+}
 
 // Board pixels (in a screenshot of `scale` device pixels per board pixel)
 // under a control's rectangle, to leave out what is drawn with fonts.
@@ -85,10 +98,15 @@ describe("the board", () => {
     ["desktop", "chromium", { y: 0, height: 800 }, 2],
     ["phoneLandscape", "chromium", { y: 0, height: 390 }, 2],
     ["phonePortrait", "chromium", { x: 0, width: 390 }, 2],
+    // WebKit's window has one device pixel per CSS pixel, and is never
+    // narrower than the MiniBrowser's toolbar (447 px): no phone upright.
+    ["exact", "webkit", { x: 0, y: 0, width: 792, height: 566 }, 1],
+    ["desktop", "webkit", { y: 0, height: 800 }, 2],
+    ["phoneLandscape", "webkit", { y: 0, height: 390 }, 1],
   ];
   for (const [device, browserName, expected, density] of FITS) {
     test(`fits a ${device} viewport in ${browserName}, pictures drawn for ${density}x`, async () => {
-      const browser = browserName === "chromium" ? chromium : await S.launch(browserName);
+      const browser = await engine(browserName);
       try {
         const d = S.DEVICES[device];
         const page = await S.openGame(browser, site.url, d);
@@ -114,7 +132,7 @@ describe("the board", () => {
         await S.shoot(page, `fit-${device}-${browserName}`);
         await page.close();
       } finally {
-        if (browser !== chromium) await browser.close();
+        await release(browser);
       }
     });
   }
@@ -330,9 +348,9 @@ describe("a drag", () => {
 
 describe("a browser that cannot run the game", () => {
   const NO_WASM = /لا يدعم WebAssembly/;
-  for (const browserName of ["chromium", "firefox"]) {
+  for (const browserName of S.ENGINES) {
     test(`without WebAssembly (${browserName}) is told so in Arabic`, async () => {
-      const browser = browserName === "chromium" ? chromium : await S.launch(browserName);
+      const browser = await engine(browserName);
       try {
         const page = await browser.newPage();
         await page.evaluateOnNewDocument(() => {
@@ -346,18 +364,29 @@ describe("a browser that cannot run the game", () => {
           getComputedStyle(document.getElementById("board")).visibility), "hidden");
         await page.close();
       } finally {
-        if (browser !== chromium) await browser.close();
+        await release(browser);
       }
     });
   }
 
-  test("whose copy of the page's script is lost says so in Arabic, not a blank page", async () => {
-    // A context of its own: no service worker of an earlier visit answers.
-    const context = await chromium.createBrowserContext();
-    const page = await context.newPage();
-    await page.setRequestInterception(true);
-    page.on("request", (r) => (r.url().endsWith("/game.js") ? r.abort() : r.continue()));
-    await page.goto(site.url);
+  for (const browserName of ["chromium", "webkit"]) {
+    test(`whose copy of the page's script is lost says so in Arabic, not a blank page (${browserName})`,
+      async () => {
+        // A host of its own that has lost game.js, and a context of its
+        // own: no service worker of an earlier visit answers.
+        const lossy = await S.serveSite(S.SITE, { lose: ["game.js"] });
+        const context = await (await engine(browserName)).createBrowserContext();
+        try {
+          await scriptLost(await context.newPage(), lossy.url);
+        } finally {
+          await context.close();
+          await lossy.close();
+        }
+      });
+  }
+
+  async function scriptLost(page, url) {
+    await page.goto(url);
     const said = (which) => page.evaluate((w) => {
       const s = getComputedStyle(document.getElementById("stage"), w);
       return s.visibility === "visible" ? s.content : "";
@@ -368,12 +397,33 @@ describe("a browser that cannot run the game", () => {
     }, { timeout: 20000 });
     assert.match(await said("::before"), /جارٍ تحميل اللعبة/);
     assert.match(await said("::after"), /أعد تحميل الصفحة/);
-    await context.close();
-  });
+  }
 
-  test("with scripts blocked is told so in Arabic", async () => {
-    const page = await chromium.newPage();
-    await page.setJavaScriptEnabled(false);
+  // Chromium turns scripts off for one page; WebKit's MiniBrowser is started
+  // with JavaScript off (the driver's own scripts still run).
+  const BLOCKED = {
+    chromium: async () => {
+      const page = await chromium.newPage();
+      await page.setJavaScriptEnabled(false);
+      return [page, () => page.close()];
+    },
+    webkit: async () => {
+      const browser = await S.launch("webkit", { args: ["--enable-javascript=false"] });
+      return [await browser.newPage(), () => browser.close()];
+    },
+  };
+  for (const [browserName, open] of Object.entries(BLOCKED)) {
+    test(`with scripts blocked is told so in Arabic (${browserName})`, async () => {
+      const [page, close] = await open();
+      try {
+        await scriptsBlocked(page);
+      } finally {
+        await close();
+      }
+    });
+  }
+
+  async function scriptsBlocked(page) {
     await page.goto(site.url);
     const text = await page.$eval("body", (b) => b.innerText);
     assert.match(text, /JavaScript/);
@@ -382,6 +432,6 @@ describe("a browser that cannot run the game", () => {
     await new Promise((resolve) => setTimeout(resolve, 1500));
     assert.equal(await page.evaluate(() =>
       getComputedStyle(document.getElementById("stage"), "::before").content), "none");
-    await page.close();
-  });
+    assert.equal(await page.evaluate(() => document.body.dataset.state ?? null), null, "the game ran");
+  }
 });

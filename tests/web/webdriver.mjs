@@ -58,8 +58,8 @@ async function stop(child, grace = 3000) {
 }
 
 // An X server of our own: Xvfb picks a free display and tells it on fd 3.
-async function startXvfb() {
-  const xvfb = track(spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1920x1200x24", "-nolisten", "tcp"],
+async function startXvfb(screen) {
+  const xvfb = track(spawn("Xvfb", ["-displayfd", "3", "-screen", "0", `${screen}x24`, "-nolisten", "tcp"],
     { stdio: ["ignore", "ignore", "pipe", "pipe"] }));
   let errors = "";
   xvfb.stderr.on("data", (d) => { errors += d; });
@@ -310,10 +310,10 @@ export class Page {
 
 // WebKit: its own X display, the driver on a free port, one session.
 export class WebKit {
-  static async launch({ args = [] } = {}) {
+  static async launch({ args = [], screen = "1920x1200" } = {}) {
     const browser = new WebKit();
     try {
-      await browser.start(args);
+      await browser.start(args, screen);
     } catch (error) {
       await browser.close();
       throw error;
@@ -321,8 +321,8 @@ export class WebKit {
     return browser;
   }
 
-  async start(args) {
-    ({ xvfb: this.xvfb, display: this.display } = await startXvfb());
+  async start(args, screen) {
+    ({ xvfb: this.xvfb, display: this.display } = await startXvfb(screen));
     const port = await freePort();
     this.driver = track(spawn("WebKitWebDriver", [`--port=${port}`, "--host=127.0.0.1"], {
       stdio: ["ignore", "ignore", "pipe"],
