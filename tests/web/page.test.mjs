@@ -247,6 +247,47 @@ describe("a screen reader", () => {
   });
 });
 
+// Text on the board is never taken for a selection: a drag across the
+// instructions and a long press on them select nothing, in every engine; the
+// board takes no touch gesture of the browser's (touch-action).
+describe("the board's text", () => {
+  for (const browserName of S.ENGINES) {
+    test(`is not selected by a drag or a long press (${browserName})`, async () => {
+      const browser = await engine(browserName);
+      try {
+        const page = await S.openGame(browser, site.url, S.DEVICES.exact);
+        const info = await S.readPage(page);
+        // The largest label: the instructions.
+        const [, text] = Object.entries(info.controls)
+          .filter(([key, c]) => key.startsWith("Label") && c.shown)
+          .sort(([, a], [, b]) => b.width * b.height - a.width * a.height)[0];
+        const at = (fx, fy) => ({ x: text.x + text.width * fx, y: text.y + text.height * fy });
+        await page.mouse.move(at(0.9, 0.2).x, at(0.9, 0.2).y);
+        await page.mouse.down();
+        await page.mouse.move(at(0.1, 0.8).x, at(0.1, 0.8).y, { steps: 5 });
+        await page.mouse.up();
+        // A long press, held still.
+        await page.mouse.down();
+        await new Promise((resolve) => setTimeout(resolve, 1000));
+        await page.mouse.up();
+        const seen = await page.evaluate(() => {
+          const board = getComputedStyle(document.getElementById("board"));
+          return {
+            selected: String(getSelection()),
+            select: board.webkitUserSelect || board.userSelect,
+            touch: board.touchAction,
+          };
+        });
+        assert.deepEqual(seen, { selected: "", select: "none", touch: "none" });
+        assert.deepEqual((await S.readPage(page)).shown, TRAY, "a box moved");
+        await page.close();
+      } finally {
+        await release(browser);
+      }
+    });
+  }
+});
+
 describe("a drag", () => {
   async function startDrag(page, input, slot, toward) {
     const info = await S.readPage(page);
