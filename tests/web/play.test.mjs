@@ -13,8 +13,10 @@ const RUNS = [
   { name: "firefox-mouse", browser: "firefox", input: "mouse", device: S.DEVICES.desktop },
   { name: "chromium-touch", browser: "chromium", input: "touch", device: S.DEVICES.phoneLandscape },
   // WebKit's driver takes pointer actions of type "touch" but gives the page
-  // a mouse (pointerType "mouse", no touch events): the mouse only.
+  // a mouse (pointerType "mouse", no touch events): the mouse only, in a
+  // large window and in a phone's on its side.
   { name: "webkit-mouse", browser: "webkit", input: "mouse", device: S.DEVICES.desktop },
+  { name: "webkit-landscape", browser: "webkit", input: "mouse", device: S.DEVICES.phoneLandscape },
 ];
 
 const TRAY = [1, 2, 3, 4, 5, 6, 7, 8, 9];
@@ -195,10 +197,13 @@ async function exitGame(page, run) {
 }
 
 let site;
+// Each engine started once, for every run that uses it.
+const browsers = new Map();
 before(async () => {
   site = await S.serveSite();
 });
 after(async () => {
+  for (const browser of browsers.values()) await (await browser).close();
   await site.close();
 });
 
@@ -206,10 +211,8 @@ for (const run of RUNS) {
   describe(run.name, () => {
     let browser;
     before(async () => {
-      browser = await S.launch(run.browser);
-    });
-    after(async () => {
-      await browser.close();
+      if (!browsers.has(run.browser)) browsers.set(run.browser, S.launch(run.browser));
+      browser = await browsers.get(run.browser);
     });
 
     test("a textbook game wins", async (t) => {

@@ -273,10 +273,10 @@ export class Page {
       ...args);
   }
 
-  // WebKitGTK's driver answers a screenshot with the next frame the page
-  // draws, and a page at rest draws none: a speck no one can see (one pixel
-  // in the corner, at the least opacity a pixel can show) blinks on every
-  // frame while the screenshot is taken.
+  // WebKitGTK's driver (drawing without compositing) answers a screenshot
+  // with the next frame the page draws, and a page at rest draws none: a
+  // speck no one can see (one pixel in the corner, at the least opacity a
+  // pixel can show) blinks on every frame while the screenshot is taken.
   async screenshot({ path } = {}) {
     await this.evaluate(() => {
       const speck = document.createElement("div");
@@ -327,8 +327,10 @@ export class WebKit {
     this.driver = track(spawn("WebKitWebDriver", [`--port=${port}`, "--host=127.0.0.1"], {
       stdio: ["ignore", "ignore", "pipe"],
       env: { ...process.env, DISPLAY: this.display, WAYLAND_DISPLAY: "", GDK_BACKEND: "x11",
-        // No accessibility bus, no GPU: the X server has neither.
-        NO_AT_BRIDGE: "1", WEBKIT_DISABLE_COMPOSITING_MODE: process.env.WEBKIT_DISABLE_COMPOSITING_MODE || "" },
+        // No accessibility bus: the tests start none. Drawn without
+        // compositing: on Xvfb, with no GPU, a composited page's screenshot
+        // may be a frame behind (the board before the last drop).
+        NO_AT_BRIDGE: "1", WEBKIT_DISABLE_COMPOSITING_MODE: "1" },
     }));
     this.driverLog = "";
     this.driver.stderr.on("data", (d) => { this.driverLog = (this.driverLog + d).slice(-4000); });
