@@ -206,18 +206,35 @@ export class Page {
   }
 
   async setViewport(device) {
-    // The window's outer size is asked for; what the toolbar and frame take
-    // is measured and added.
+    // The window's outer size is asked for; what the toolbar takes is
+    // measured once the window has that size, and added.
     let want = { width: device.width, height: device.height };
     for (let i = 0; i < 4; i++) {
       await this.session.send("POST", "/window/rect", want);
-      const inner = await this.evaluate(() => [innerWidth, innerHeight]);
+      const inner = await this.innerSize(want);
       if (inner[0] === device.width && inner[1] === device.height) return;
-      want = { width: want.width + device.width - inner[0], height: want.height + device.height - inner[1] };
-      await sleep(50);
+      want = {
+        width: device.width + Math.max(0, want.width - inner[0]),
+        height: device.height + Math.max(0, want.height - inner[1]),
+      };
     }
     const inner = await this.evaluate(() => [innerWidth, innerHeight]);
     throw new Error(`WebKit's window shows ${inner} CSS pixels, not ${device.width}×${device.height}`);
+  }
+
+  // The viewport once the window has taken its new outer size (the driver
+  // answers before the page has been laid out again): inside it, and the
+  // same twice running.
+  async innerSize(outer) {
+    const deadline = Date.now() + 3000;
+    let last = null;
+    for (;;) {
+      const inner = await this.evaluate(() => [innerWidth, innerHeight]);
+      const inside = inner[0] <= outer.width && inner[1] <= outer.height;
+      if ((inside && last && inner[0] === last[0] && inner[1] === last[1]) || Date.now() > deadline) return inner;
+      last = inner;
+      await sleep(50);
+    }
   }
 
   async goto(url) {
