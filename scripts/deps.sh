@@ -39,6 +39,8 @@ PACKAGES=(
   # the browser tests, fontTools with Brotli for the WOFF2 font, the two
   # browsers the page is tested in (npm: scripts/web.sh, where Node lacks it)
   emscripten nodejs python3-fonttools python3-brotli chromium firefox-esr
+  # WebKit's driver and the MiniBrowser it starts (libwebkit2gtk-4.1-0)
+  webkit2gtk-driver
   # the page's pictures encoded as WebP (cwebp)
   webp
   # whatever the caller asks for besides (the benchmark's tools)

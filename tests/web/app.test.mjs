@@ -183,7 +183,7 @@ describe("the app", () => {
   });
 });
 
-for (const browserName of ["chromium", "firefox"]) {
+for (const browserName of S.ENGINES) {
   describe(`offline in ${browserName}`, () => {
     let browser;
     before(async () => {

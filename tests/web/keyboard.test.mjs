@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Tarvoline developers
 // SPDX-License-Identifier: MIT
-// The web page played with the keyboard alone (no pointer), in Chromium and
-// Firefox ESR: a textbook win and a loss by a wrong throw, with the words of
+// The web page played with the keyboard alone (no pointer), in Chromium,
+// Firefox ESR and WebKit: a textbook win and a loss by a wrong throw, with the words of
 // the polite live region checked after every step, and in Chromium the
 // accessibility tree (the board's list, its active item, the live region).
 // Screenshots at device pixel ratio 1 and 2: the two-line ring, sharp and
@@ -322,7 +322,7 @@ after(async () => {
   await site.close();
 });
 
-for (const name of ["chromium", "firefox"]) {
+for (const name of S.ENGINES) {
   describe(`the keyboard alone in ${name}`, () => {
     let browser;
     before(async () => {

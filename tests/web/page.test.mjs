@@ -3,7 +3,7 @@
 // The page itself: the board against the desktop window's pixels, its fit on
 // every screen, the pointer's shapes, what a screen reader is told, drags that
 // are interrupted or joined by a second finger, and browsers that cannot run
-// the game.
+// the game; the fit and the failures to start in WebKit too.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
@@ -16,14 +16,27 @@ const TRAY = [1, 2, 3, 4, 5, 6, 7, 8, 9];
 
 let site;
 let chromium;
+let webkit = null;
 before(async () => {
   site = await S.serveSite();
   chromium = await S.launch("chromium");
 });
 after(async () => {
   await chromium.close();
+  if (webkit) await webkit.close();
   await site.close();
 });
+
+// Chromium and WebKit are started once for the file (WebKit when a test
+// first asks for it), Firefox for each test that wants it.
+async function engine(name) {
+  if (name === "chromium") return chromium;
+  if (name === "webkit") return (webkit ??= await S.launch("webkit"));
+  return S.launch(name);
+}
+async function release(browser) {
+  if (browser !== chromium && browser !== webkit) await browser.close();
+}
 
 // Board pixels (in a screenshot of `scale` device pixels per board pixel)
 // under a control's rectangle, to leave out what is drawn with fonts.
@@ -89,10 +102,15 @@ describe("the board", () => {
     ["tablet", "chromium", { x: 0, width: 768 }, 2, "design"],
     ["phoneLandscape", "chromium", { x: 0, width: 844 }, 2, "sideways"],
     ["phonePortrait", "chromium", { x: 0, width: 390 }, 2, "upright"],
+    // WebKit's window has one device pixel per CSS pixel, and is never
+    // narrower than the MiniBrowser's toolbar (447 px): no phone upright.
+    ["exact", "webkit", { x: 0, y: 0, width: 792, height: 566 }, 1, "design"],
+    ["desktop", "webkit", { y: 0, height: 800 }, 2, "design"],
+    ["phoneLandscape", "webkit", { x: 0, width: 844 }, 1, "sideways"],
   ];
   for (const [device, browserName, expected, density, arrangement] of FITS) {
     test(`fits a ${device} viewport in ${browserName}, pictures drawn for ${density}x`, async () => {
-      const browser = browserName === "chromium" ? chromium : await S.launch(browserName);
+      const browser = await engine(browserName);
       try {
         const d = S.DEVICES[device];
         const page = await S.openGame(browser, site.url, d);
@@ -121,7 +139,7 @@ describe("the board", () => {
         await S.shoot(page, `fit-${device}-${browserName}`);
         await page.close();
       } finally {
-        if (browser !== chromium) await browser.close();
+        await release(browser);
       }
     });
   }
@@ -246,6 +264,48 @@ describe("a screen reader", () => {
     assert.match(Object.fromEntries(pictures)["Image7(0)"], /حاول مرة أخرى/);
     await page.close();
   });
+});
+
+// Text on the board is never taken for a selection: a drag across the
+// instructions and a long press on them select nothing, in every engine; one
+// finger on the board starts no gesture of the browser's (touch-action: a
+// pinch zooms, nothing pans).
+describe("the board's text", () => {
+  for (const browserName of S.ENGINES) {
+    test(`is not selected by a drag or a long press (${browserName})`, async () => {
+      const browser = await engine(browserName);
+      try {
+        const page = await S.openGame(browser, site.url, S.DEVICES.exact);
+        const info = await S.readPage(page);
+        // The largest label: the instructions.
+        const [, text] = Object.entries(info.controls)
+          .filter(([key, c]) => key.startsWith("Label") && c.shown)
+          .sort(([, a], [, b]) => b.width * b.height - a.width * a.height)[0];
+        const at = (fx, fy) => ({ x: text.x + text.width * fx, y: text.y + text.height * fy });
+        await page.mouse.move(at(0.9, 0.2).x, at(0.9, 0.2).y);
+        await page.mouse.down();
+        await page.mouse.move(at(0.1, 0.8).x, at(0.1, 0.8).y, { steps: 5 });
+        await page.mouse.up();
+        // A long press, held still.
+        await page.mouse.down();
+        await new Promise((resolve) => setTimeout(resolve, 1000));
+        await page.mouse.up();
+        const seen = await page.evaluate(() => {
+          const board = getComputedStyle(document.getElementById("board"));
+          return {
+            selected: String(getSelection()),
+            select: board.webkitUserSelect || board.userSelect,
+            touch: board.touchAction,
+          };
+        });
+        assert.deepEqual(seen, { selected: "", select: "none", touch: "pinch-zoom" });
+        assert.deepEqual((await S.readPage(page)).shown, TRAY, "a box moved");
+        await page.close();
+      } finally {
+        await release(browser);
+      }
+    });
+  }
 });
 
 describe("a drag", () => {
@@ -403,9 +463,9 @@ describe("zoom", () => {
 
 describe("a browser that cannot run the game", () => {
   const NO_WASM = /لا يدعم WebAssembly/;
-  for (const browserName of ["chromium", "firefox"]) {
+  for (const browserName of S.ENGINES) {
     test(`without WebAssembly (${browserName}) is told so in Arabic`, async () => {
-      const browser = browserName === "chromium" ? chromium : await S.launch(browserName);
+      const browser = await engine(browserName);
       try {
         const page = await browser.newPage();
         await page.evaluateOnNewDocument(() => {
@@ -419,18 +479,29 @@ describe("a browser that cannot run the game", () => {
           getComputedStyle(document.getElementById("board")).visibility), "hidden");
         await page.close();
       } finally {
-        if (browser !== chromium) await browser.close();
+        await release(browser);
       }
     });
   }
 
-  test("whose copy of the page's script is lost says so in Arabic, not a blank page", async () => {
-    // A context of its own: no service worker of an earlier visit answers.
-    const context = await chromium.createBrowserContext();
-    const page = await context.newPage();
-    await page.setRequestInterception(true);
-    page.on("request", (r) => (r.url().endsWith("/game.js") ? r.abort() : r.continue()));
-    await page.goto(site.url);
+  for (const browserName of ["chromium", "webkit"]) {
+    test(`whose copy of the page's script is lost says so in Arabic, not a blank page (${browserName})`,
+      async () => {
+        // A host of its own that has lost game.js, and a context of its
+        // own: no service worker of an earlier visit answers.
+        const lossy = await S.serveSite(S.SITE, { lose: ["game.js"] });
+        const context = await (await engine(browserName)).createBrowserContext();
+        try {
+          await scriptLost(await context.newPage(), lossy.url);
+        } finally {
+          await context.close();
+          await lossy.close();
+        }
+      });
+  }
+
+  async function scriptLost(page, url) {
+    await page.goto(url);
     const said = (which) => page.evaluate((w) => {
       const s = getComputedStyle(document.getElementById("stage"), w);
       return s.visibility === "visible" ? s.content : "";
@@ -441,12 +512,33 @@ describe("a browser that cannot run the game", () => {
     }, { timeout: 20000 });
     assert.match(await said("::before"), /جارٍ تحميل اللعبة/);
     assert.match(await said("::after"), /أعد تحميل الصفحة/);
-    await context.close();
-  });
+  }
 
-  test("with scripts blocked is told so in Arabic", async () => {
-    const page = await chromium.newPage();
-    await page.setJavaScriptEnabled(false);
+  // Chromium turns scripts off for one page; WebKit's MiniBrowser is started
+  // with JavaScript off (the driver's own scripts still run).
+  const BLOCKED = {
+    chromium: async () => {
+      const page = await chromium.newPage();
+      await page.setJavaScriptEnabled(false);
+      return [page, () => page.close()];
+    },
+    webkit: async () => {
+      const browser = await S.launch("webkit", { args: ["--enable-javascript=false"] });
+      return [await browser.newPage(), () => browser.close()];
+    },
+  };
+  for (const [browserName, open] of Object.entries(BLOCKED)) {
+    test(`with scripts blocked is told so in Arabic (${browserName})`, async () => {
+      const [page, close] = await open();
+      try {
+        await scriptsBlocked(page);
+      } finally {
+        await close();
+      }
+    });
+  }
+
+  async function scriptsBlocked(page) {
     await page.goto(site.url);
     const text = await page.$eval("body", (b) => b.innerText);
     assert.match(text, /JavaScript/);
@@ -455,6 +547,6 @@ describe("a browser that cannot run the game", () => {
     await new Promise((resolve) => setTimeout(resolve, 1500));
     assert.equal(await page.evaluate(() =>
       getComputedStyle(document.getElementById("stage"), "::before").content), "none");
-    await page.close();
-  });
+    assert.equal(await page.evaluate(() => document.body.dataset.state ?? null), null, "the game ran");
+  }
 });

@@ -1,10 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The Tarvoline developers
 // SPDX-License-Identifier: MIT
 // The desktop game's acceptance scenarios played on the web page with real
-// input: with the mouse in Chromium and in Firefox ESR, and with a finger in
-// Chromium as a phone held sideways and upright at device pixel ratio 3 (the
-// board arranged for each) and as a tablet (the design board). The board is
-// read from the page; which way the scale leans, from screenshots.
+// input: with the mouse in Chromium, Firefox ESR and WebKit, and with a
+// finger in Chromium as a phone held sideways and upright at device pixel
+// ratio 3 (the board arranged for each) and as a tablet (the design board).
+// WebKit plays with the mouse as a computer and as a phone on its side. The
+// board is read from the page; which way the scale leans, from screenshots.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import * as S from "./support.mjs";
@@ -15,6 +16,11 @@ const RUNS = [
   { name: "chromium-touch", browser: "chromium", input: "touch", device: S.DEVICES.phoneLandscape },
   { name: "chromium-touch-upright", browser: "chromium", input: "touch", device: S.DEVICES.phonePortrait },
   { name: "chromium-touch-tablet", browser: "chromium", input: "touch", device: S.DEVICES.tablet },
+  // WebKit's driver takes pointer actions of type "touch" but gives the page
+  // a mouse (pointerType "mouse", no touch events): the mouse only, in a
+  // large window and in a phone's on its side.
+  { name: "webkit-mouse", browser: "webkit", input: "mouse", device: S.DEVICES.desktop },
+  { name: "webkit-landscape", browser: "webkit", input: "mouse", device: S.DEVICES.phoneLandscape },
 ];
 
 const TRAY = [1, 2, 3, 4, 5, 6, 7, 8, 9];
@@ -195,10 +201,13 @@ async function exitGame(page, run) {
 }
 
 let site;
+// Each engine started once, for every run that uses it.
+const browsers = new Map();
 before(async () => {
   site = await S.serveSite();
 });
 after(async () => {
+  for (const browser of browsers.values()) await (await browser).close();
   await site.close();
 });
 
@@ -206,10 +215,8 @@ for (const run of RUNS) {
   describe(run.name, () => {
     let browser;
     before(async () => {
-      browser = await S.launch(run.browser);
-    });
-    after(async () => {
-      await browser.close();
+      if (!browsers.has(run.browser)) browsers.set(run.browser, S.launch(run.browser));
+      browser = await browsers.get(run.browser);
     });
 
     test("a textbook game wins", async (t) => {

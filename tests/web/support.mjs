@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Tarvoline developers
 // SPDX-License-Identifier: MIT
-// What the browser tests share: a static server for the built site, the two
-// browsers, the page opened and ready, the board read from the page and from
+// What the browser tests share: a static server for the built site, the three
+// engines (Chromium and Firefox ESR through puppeteer, WebKit through
+// WebDriver, webdriver.mjs, with the same page methods), the page opened and ready, the board read from the page and from
 // screenshots, and real input (mouse or touch) on the board.
 import http from "node:http";
 import fs from "node:fs";
@@ -11,6 +12,7 @@ import zlib from "node:zlib";
 import { createHash } from "node:crypto";
 import { fileURLToPath } from "node:url";
 import puppeteer from "puppeteer-core";
+import { BEFORE_PATH, WebKit } from "./webdriver.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const SITE = process.env.TARVOLINE_SITE || path.resolve(here, "../../build/web/site");
@@ -29,7 +31,11 @@ const TYPES = {
 };
 
 // Serves the site on a free port of 127.0.0.1; counts the bytes it sends.
-export async function serveSite(root = SITE) {
+// Files named in `lose` are answered 404, as a copy lost on the way. A page
+// asked for with scripts to run before its own (WebDriver has no way to run
+// them; webdriver.mjs puts them in an address of their own, which the page's
+// service worker does not keep) gets them first in its head.
+export async function serveSite(root = SITE, { lose = [] } = {}) {
   if (!fs.existsSync(path.join(root, "index.html"))) {
     throw new Error(`no site at ${root}: build it with bash scripts/web.sh --build-only`);
   }
@@ -42,10 +48,16 @@ export async function serveSite(root = SITE) {
       return;
     }
     if (url.pathname.endsWith("/")) file = path.join(file, "index.html");
+    const before = BEFORE_PATH.exec(url.pathname);
+    if (before) file = path.join(root, "index.html");
     fs.readFile(file, (err, body) => {
-      if (err) {
+      if (err || lose.includes(path.basename(file))) {
         res.writeHead(404).end();
         return;
+      }
+      if (before) {
+        const script = `<base href="/"><script>${Buffer.from(before[1], "base64url").toString()}</script>`;
+        body = Buffer.from(body.toString().replace("<head>", `<head>${script}`));
       }
       stats.bytes += body.length;
       stats.requests.push(url.pathname);
@@ -67,8 +79,12 @@ export async function serveSite(root = SITE) {
 }
 
 // Debian's Chromium (headless, no sandbox as root, nothing fetched in the
-// background, a fresh profile) or Firefox ESR over WebDriver BiDi.
-export async function launch(name) {
+// background, a fresh profile), Firefox ESR over WebDriver BiDi, or WebKit's
+// MiniBrowser on an X display of its own (extra MiniBrowser options in
+// `args`).
+export const ENGINES = ["chromium", "firefox", "webkit"];
+export async function launch(name, { args = [] } = {}) {
+  if (name === "webkit") return WebKit.launch({ args });
   if (name === "chromium") {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), "tarvoline-chromium-"));
     const browser = await puppeteer.launch({
@@ -250,6 +266,7 @@ export function freePoint(info, zoneKey) {
 // Chromium only): a touch event with the points that touch the screen now.
 const sessions = new WeakMap();
 export async function touch(page, type, points) {
+  if (page.touch) return page.touch(type, points);
   if (!sessions.has(page)) sessions.set(page, await page.createCDPSession());
   await sessions.get(page).send("Input.dispatchTouchEvent", {
     type,

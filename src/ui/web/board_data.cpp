@@ -126,7 +126,12 @@ std::string pictureSizes(int width)
 {
     constexpr int boardWidth = layout::kClientWidth / layout::kTwipsPerPixel;
     constexpr int boardHeight = layout::kClientHeight / layout::kTwipsPerPixel;
-    return "min(" + share(width, boardWidth) + "vw, " + share(width, boardHeight) + "vh)";
+    // The board fills the width of a window narrower than its own shape,
+    // the height of any other. Said with a media condition, not min():
+    // WebKit 2.50 would take the width of the window and fetch the largest
+    // picture everywhere (calc() it takes, min() it does not).
+    return "(max-aspect-ratio: " + std::to_string(boardWidth) + "/" + std::to_string(boardHeight) +
+           ") " + share(width, boardWidth) + "vw, " + share(width, boardHeight) + "vh";
 }
 
 std::string backgroundSrcset()

@@ -265,7 +265,10 @@
 
   function onKeyDown(event) {
     if (event.ctrlKey || event.altKey || event.metaKey || event.isComposing) return;
-    const name = event.key === "Tab" ? (event.shiftKey ? "previous" : "next") : KEYS[event.key];
+    // WebKitGTK names Shift+Tab "Unidentified" (X gives it a key of its own,
+    // Left Tab); its code still says which key was pressed.
+    const key = event.key === "Unidentified" ? event.code : event.key;
+    const name = key === "Tab" ? (event.shiftKey ? "previous" : "next") : KEYS[key];
     if (!name) return;
     if (event.repeat && (name === "activate" || name === "escape")) {
       // Holding Space lifts and drops nothing twice.
