@@ -103,12 +103,17 @@ describe("the board", () => {
     ["phoneLandscape", "chromium", { x: 0, width: 844 }, 2, "sideways"],
     ["phonePortrait", "chromium", { x: 0, width: 390 }, 2, "upright"],
     // WebKit's window has one device pixel per CSS pixel, and is never
-    // narrower than the MiniBrowser's toolbar (447 px): no phone upright.
+    // narrower than the MiniBrowser's toolbar (447 px): upright, a narrow
+    // window stands for the phone.
     ["exact", "webkit", { x: 0, y: 0, width: 792, height: 566 }, 1, "design"],
     ["desktop", "webkit", { y: 0, height: 800 }, 2, "design"],
-    ["phoneLandscape", "webkit", { x: 0, width: 844 }, 1, "sideways"],
+    // Sideways the background covers a board wider than its own 792 px:
+    // at 844 CSS px it needs its 2x file where everything else takes 1x.
+    ["phoneLandscape", "webkit", { x: 0, width: 844 }, 1, "sideways", 2],
+    ["narrowUpright", "webkit", { y: 0, height: 900 }, 2, "upright"],
+    ["narrowUpright", "chromium", { y: 0, height: 900 }, 2, "upright"],
   ];
-  for (const [device, browserName, expected, density, arrangement] of FITS) {
+  for (const [device, browserName, expected, density, arrangement, backgroundDensity = density] of FITS) {
     test(`fits a ${device} viewport in ${browserName}, pictures drawn for ${density}x`, async () => {
       const browser = await engine(browserName);
       try {
@@ -134,8 +139,10 @@ describe("the board", () => {
         const sources = await page.evaluate(() =>
           Array.from(document.querySelectorAll("#board img[srcset]")).map((i) => i.currentSrc));
         assert.ok(sources.length >= 10);
-        const wanted = density === 2 ? /@2x\.webp$/ : /\/[^@]+\.webp$/;
-        for (const src of sources) assert.match(src, wanted);
+        const drawnFor = (d) => (d === 2 ? /@2x\.webp$/ : /\/[^@]+\.webp$/);
+        for (const src of sources) {
+          assert.match(src, drawnFor(/\/background[.@]/.test(src) ? backgroundDensity : density));
+        }
         await S.shoot(page, `fit-${device}-${browserName}`);
         await page.close();
       } finally {

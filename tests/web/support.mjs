@@ -83,6 +83,18 @@ export async function serveSite(root = SITE, { lose = [] } = {}) {
 // MiniBrowser on an X display of its own (extra MiniBrowser options in
 // `args`).
 export const ENGINES = ["chromium", "firefox", "webkit"];
+// Debian's Chromium as every test starts it: as root, with no GPU, asking
+// nothing of the network (this machine reaches none), fonts drawn alike.
+const CHROMIUM_FLAGS = [
+  "--no-sandbox",
+  "--disable-gpu",
+  "--disable-background-networking",
+  "--disable-component-update",
+  "--no-first-run",
+  "--disable-sync",
+  "--font-render-hinting=none",
+];
+
 export async function launch(name, { args = [] } = {}) {
   if (name === "webkit") return WebKit.launch({ args });
   if (name === "chromium") {
@@ -91,16 +103,7 @@ export async function launch(name, { args = [] } = {}) {
       executablePath: "/usr/bin/chromium",
       headless: true,
       userDataDir: profile,
-      args: [
-        "--no-sandbox",
-        "--disable-gpu",
-        "--disable-background-networking",
-        "--disable-component-update",
-        "--no-first-run",
-        "--disable-sync",
-        "--font-render-hinting=none",
-        "--force-color-profile=srgb",
-      ],
+      args: [...CHROMIUM_FLAGS, "--force-color-profile=srgb"],
     });
     browser.once("disconnected", () => {
       try {
@@ -134,16 +137,7 @@ export async function startLighthouse() {
   const chrome = await chromeLauncher.launch({
     chromePath: "/usr/bin/chromium",
     logLevel: "silent",
-    chromeFlags: [
-      "--headless=new",
-      "--no-sandbox",
-      "--disable-gpu",
-      "--disable-background-networking",
-      "--disable-component-update",
-      "--no-first-run",
-      "--disable-sync",
-      "--font-render-hinting=none",
-    ],
+    chromeFlags: ["--headless=new", ...CHROMIUM_FLAGS],
   });
   return {
     run: async (url, preset, categories) => {
@@ -157,7 +151,8 @@ export async function startLighthouse() {
 
 // Ways of holding the page: a desktop browser with a mouse, a phone in
 // landscape or portrait at device pixel ratio 3 with touch, smaller and
-// larger phones upright, a tablet upright.
+// larger phones upright, a tablet upright, and a narrow window held upright
+// at one device pixel per CSS pixel (as narrow as WebKit's MiniBrowser goes).
 export const DEVICES = {
   desktop: { width: 1280, height: 800, deviceScaleFactor: 1 },
   exact: { width: 792, height: 566, deviceScaleFactor: 1 },
@@ -176,6 +171,7 @@ export const DEVICES = {
   tablet: {
     width: 768, height: 1024, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: false,
   },
+  narrowUpright: { width: 460, height: 900, deviceScaleFactor: 1 },
 };
 
 export async function openGame(browser, url, device = DEVICES.desktop, before) {
@@ -285,10 +281,9 @@ export async function drag(page, input, from, to, steps = 6) {
     for (let i = 1; i <= steps; i++) {
       await touch(page, "touchMove", [between(from, to, i / steps)]);
     }
-    // The finger rests before it lifts, as a finger putting a box down does:
-    // no fling follows that would take the next tap.
-    await new Promise((resolve) => setTimeout(resolve, 150));
-    await touch(page, "touchMove", [to]);
+    // A quick player's finger lifts the moment it arrives, and taps the
+    // next button straight after: the page must not take the drag for a
+    // fling that swallows that tap.
     await touch(page, "touchEnd", []);
   } else {
     await page.mouse.move(from.x, from.y);

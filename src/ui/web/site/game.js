@@ -279,7 +279,10 @@
         c.sizes = Math.ceil(pixels(a.controls[i].width) * scale) + "px";
         if (c.img && c.img.sizes !== c.sizes) c.img.sizes = c.sizes;
       }
-      background.sizes = Math.ceil(a.pxWidth * scale) + "px";
+      // The background covers the arrangement without stretching: it is
+      // drawn as wide as the larger of the two ratios makes it.
+      const cover = Math.max(a.pxWidth / boardWidth, a.pxHeight / boardHeight);
+      background.sizes = Math.ceil(boardWidth * cover * scale) + "px";
     }
   }
 
