@@ -388,13 +388,19 @@
     showPointer(event);
   }
 
-  // The touches of a finger that drags a box are the game's alone: cancelled,
-  // they start no scroll, fling, zoom or tap of the browser's own. Without
-  // this Chromium still took a quick drag for a fling (touch-action alone
-  // does not stop it) and swallowed the tap that came right after the drop,
-  // as the tap that stops a fling. A touch on a button is left to be a tap.
+  // A finger on the board plays, and its touches are the game's alone:
+  // cancelled, they start no scroll, fling, zoom or tap of the browser's
+  // own. Without this Chromium took a quick swipe on the board for a fling
+  // (touch-action alone does not stop it) and swallowed the tap that came
+  // right after, as the tap that stops a fling: a box dropped and the
+  // weighing button tapped at once, or a locked box tried and New attempt
+  // tapped at once, and the button did nothing. While a box is dragged
+  // every touch is held (a second finger zooms nothing); otherwise only one
+  // finger's moves, so that two fingers may still zoom the page. A touch
+  // that starts on a button is left to be a tap.
   function holdTouch(event) {
-    if (drag === null || !event.cancelable) return;
+    if (!event.cancelable) return;
+    if (drag === null && (event.type !== "touchmove" || event.touches.length !== 1)) return;
     if (event.type === "touchstart" && event.target.closest && event.target.closest("button")) return;
     event.preventDefault();
   }
