@@ -4,7 +4,9 @@
 # Installs what is missing, builds everything and runs every test:
 # the core, the pictures, the window (offscreen), the game played on a real
 # X server, the core and window tests again under the sanitizers, and the web
-# page: the core built for WebAssembly under Node, the page in two browsers.
+# page: the core built for WebAssembly under Node, the page in three browser
+# engines (Chromium, Firefox ESR, WebKit), Lighthouse's audits, and what the
+# screen reader Orca says of it in Firefox ESR and Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,6 +22,6 @@ cmake --preset asan >/dev/null
 cmake --build --preset asan
 ctest --preset asan -L 'core|pictures|view'
 
-echo "== The web page: the core in WebAssembly under Node, the page in Chromium and Firefox ESR"
+echo "== The web page: the core in WebAssembly under Node, the page in Chromium, Firefox ESR and WebKit"
 bash scripts/web.sh --build-only
 ctest --preset web
