@@ -27,10 +27,8 @@ results and the outcome. Orca is stopped before the game ends.
 
 import argparse
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -39,8 +37,8 @@ sys.path.insert(0, os.path.join(HERE, "..", "support"))
 import scenarios  # noqa: E402
 from harness import GameError, Session, log  # noqa: E402
 from keyboard import KeyboardPlayer  # noqa: E402
-from orca_speech import (LAUNCHER, ORCA, CheckError, Speech, arabic_locale,  # noqa: E402
-                         expect, private_environment, stop)
+from orca_speech import (LAUNCHER, ORCA, CheckError, Speech, arabic_locale, run_in_private_session,  # noqa: E402
+                         expect, stop)
 
 # ---- the game, heard ----------------------------------------------------------------
 
@@ -139,23 +137,9 @@ def main():
     if args.workdir:
         main_inner(args)
         return
-    for need in (ORCA, LAUNCHER, "/usr/bin/speech-dispatcher", "/usr/bin/dbus-run-session"):
-        if not os.access(need, os.X_OK):
-            print("SKIPPED: %s is not installed (bash scripts/deps.sh installs it)" % need,
-                  flush=True)
-            sys.exit(77)
-    workdir = tempfile.mkdtemp(prefix="tarvoline-orca-")
-    try:
-        env = private_environment(workdir)
-        status = subprocess.run(
-            ["dbus-run-session", "--", "/usr/bin/python3", os.path.abspath(__file__),
-             "--game", args.game, "--layout-tool", args.layout_tool, "--shots", args.shots,
-             "--workdir", workdir], env=env).returncode
-    finally:
-        if os.environ.get("TARVOLINE_KEEP_ORCA_LOG"):
-            log("kept " + workdir)
-        else:
-            shutil.rmtree(workdir, ignore_errors=True)
+    status = run_in_private_session(
+        __file__, ["--game", args.game, "--layout-tool", args.layout_tool, "--shots", args.shots],
+        (ORCA, LAUNCHER), "tarvoline-orca-")
     sys.exit(status)
 
 

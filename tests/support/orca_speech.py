@@ -21,6 +21,7 @@ import shutil
 import signal
 import subprocess
 import sys
+import tempfile
 import time
 
 ORCA = "/usr/bin/orca"
@@ -73,6 +74,28 @@ def private_environment(workdir):
     for k in ("DBUS_SESSION_BUS_ADDRESS", "WAYLAND_DISPLAY", "DISPLAY", "QT_QPA_PLATFORM"):
         env.pop(k, None)
     return env
+
+
+def run_in_private_session(script, argv, needs, prefix):
+    """Runs `script` again with `argv` and --workdir, inside a session bus of
+    its own and a private world in a new temporary folder; returns its exit
+    status. A tool that is missing skips the test (77). The folder goes with
+    the run unless TARVOLINE_KEEP_ORCA_LOG is set."""
+    for need in ("/usr/bin/speech-dispatcher", "/usr/bin/dbus-run-session") + tuple(needs):
+        if not os.access(need, os.X_OK):
+            print("SKIPPED: %s is not installed (bash scripts/deps.sh installs it)" % need,
+                  flush=True)
+            sys.exit(77)
+    workdir = tempfile.mkdtemp(prefix=prefix)
+    try:
+        return subprocess.run(
+            ["dbus-run-session", "--", "/usr/bin/python3", os.path.abspath(script)] + argv
+            + ["--workdir", workdir], env=private_environment(workdir)).returncode
+    finally:
+        if os.environ.get("TARVOLINE_KEEP_ORCA_LOG"):
+            print("kept " + workdir, flush=True)
+        else:
+            shutil.rmtree(workdir, ignore_errors=True)
 
 
 def arabic_locale(workdir):

@@ -27,14 +27,13 @@ import shutil
 import socket
 import subprocess
 import sys
-import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
 sys.path.insert(0, os.path.join(HERE, "..", "desktop"))
-from orca_speech import (LAUNCHER, ORCA, CheckError, Speech, arabic_locale,  # noqa: E402
-                         expect, private_environment, stop, wait_until)
+from orca_speech import (LAUNCHER, ORCA, CheckError, Speech, arabic_locale, run_in_private_session,  # noqa: E402
+                         expect, stop, wait_until)
 
 # Only to compare pages: what Orca says written down, nothing checked.
 RECORD = False
@@ -439,29 +438,16 @@ def main():
     if args.workdir:
         main_inner(args)
         return
-    for need in (ORCA, LAUNCHER, BROWSERS[args.browser], "/usr/bin/speech-dispatcher",
-                 "/usr/bin/dbus-run-session", "/usr/bin/Xvfb", "/usr/bin/xdotool"):
-        if not os.access(need, os.X_OK):
-            print("SKIPPED: %s is not installed (bash scripts/deps.sh installs it)" % need,
-                  flush=True)
-            sys.exit(77)
     expect(os.path.exists(os.path.join(args.site, "index.html")), "no page in " + args.site)
-    workdir = tempfile.mkdtemp(prefix="tarvoline-orca-web-")
     started = time.monotonic()
-    try:
-        env = private_environment(workdir)
-        status = subprocess.run(
-            ["dbus-run-session", "--", "/usr/bin/python3", os.path.abspath(__file__),
-             "--browser", args.browser, "--site", os.path.abspath(args.site), "--shots",
-             os.path.abspath(args.shots), "--orca-locale", args.orca_locale,
-             "--workdir", workdir, "--listen-on-load", str(args.listen_on_load)]
-            + (["--record"] if args.record else []), env=env).returncode
-    finally:
-        log("%s: %.0f s" % (args.browser, time.monotonic() - started))
-        if os.environ.get("TARVOLINE_KEEP_ORCA_LOG"):
-            log("kept " + workdir)
-        else:
-            shutil.rmtree(workdir, ignore_errors=True)
+    status = run_in_private_session(
+        __file__,
+        ["--browser", args.browser, "--site", os.path.abspath(args.site), "--shots",
+         os.path.abspath(args.shots), "--orca-locale", args.orca_locale,
+         "--listen-on-load", str(args.listen_on_load)] + (["--record"] if args.record else []),
+        (ORCA, LAUNCHER, BROWSERS[args.browser], "/usr/bin/Xvfb", "/usr/bin/xdotool"),
+        "tarvoline-orca-web-")
+    log("%s: %.0f s" % (args.browser, time.monotonic() - started))
     sys.exit(status)
 
 
