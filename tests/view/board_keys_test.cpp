@@ -336,6 +336,9 @@ class BoardKeysTest : public QObject {
         noticed(QStringLiteral("لا يمكن وضع العلبة هنا: مكان العلبة الناقصة مشغول"));
         press(Qt::Key_Escape);
         ringItem(QStringLiteral("أعيدت العلبة إلى مكانها في صينية العلب"));
+        // The tray is the rightmost pile: Right moves nothing, and says why.
+        press(Qt::Key_Right);
+        noticed(QStringLiteral("لا علبة أخرى في هذا الاتجاه"));
 
         // A weighing: after it, the scale's verdict.
         press(Qt::Key_Tab);
