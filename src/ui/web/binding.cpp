@@ -287,6 +287,7 @@ class Game {
     // what its top moves by from the board to the screen.
     const char* arrangements()
     {
+        const std::vector<ControlData> controls = boardControls();
         json_.open('[');
         for (const layout::Arrangement& a : layout::kArrangements) {
             json_.open('{')
@@ -295,7 +296,6 @@ class Game {
                 .field("height", a.height)
                 .key("controls")
                 .open('[');
-            const std::vector<ControlData> controls = boardControls();
             for (std::size_t i = 0; i < controls.size(); ++i) {
                 const Frame& board = controls[i].rect;
                 const Frame f = layout::shownControl(a, layout::kStacking.at(i), board);

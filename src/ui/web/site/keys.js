@@ -317,7 +317,7 @@
     if (!button || game.ended()) return;
     const key = button.dataset.key;
     if (key === "Command1" || key === "Command2") say(game.weighingResult());
-    if (key === "Command3" || key === "Command4") say(game.newAttempt());
+    if (key === "Command3") say(game.newAttempt());
   }
 
   boardEl.addEventListener("tarvoline-start", (event) => {
