@@ -325,16 +325,17 @@ TEST(Keyboard, AnArrowAtTheEdgeSaysWhyNothingMoved)
             EXPECT_TRUE(r.handled);
             EXPECT_EQ(r.speech, why);
             EXPECT_EQ(keys.lifted(), carrying);
-            // Only the edge says so: a move says where the ring is now.
-            for (const K back : {K::Up, K::Down, K::Left, K::Right}) {
-                Form1 g;
-                BoardKeys other(g);
-                other.focusIn();
-                const auto moved = other.key(back);
-                if (other.ring() != Ring{Ring::Kind::Box, 9, {}}) {
-                    EXPECT_EQ(moved.speech, other.describeRing());
-                }
-            }
+        }
+    }
+    // Only the edge says so: a move says where the ring is now.
+    for (const K k : {K::Up, K::Down, K::Left, K::Right}) {
+        SCOPED_TRACE(testing::Message() << "a move, key " << static_cast<int>(k));
+        Form1 f;
+        BoardKeys keys(f);
+        keys.focusIn();
+        const auto moved = keys.key(k);
+        if (keys.ring() != Ring{Ring::Kind::Box, 9, {}}) {
+            EXPECT_EQ(moved.speech, keys.describeRing());
         }
     }
 }

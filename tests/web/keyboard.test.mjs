@@ -79,12 +79,12 @@ class Player {
     const now = await this.active();
     const words = await this.said();
     const parts = [];
-    if (now.id && now.id !== activeBefore) parts.push(now.name);
-    if (words) parts.push(words);
-    // Said once: the live region does not repeat the item's name.
     if (now.id && now.id !== activeBefore) {
+      parts.push(now.name);
+      // Said once: the live region does not repeat the item's name.
       assert.ok(!words.split(". ").includes(now.name), `the item's name "${now.name}" said twice: ${words}`);
     }
+    if (words) parts.push(words);
     this.last = parts.join(". ");
     return this.last;
   }

@@ -32,6 +32,11 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
 sys.path.insert(0, os.path.join(HERE, "..", "desktop"))
+sys.path.insert(0, os.path.join(HERE, "..", "acceptance"))
+from harness import log, start_xvfb  # noqa: E402
+# The words the game says, as the desktop's keyboard scenarios hear them.
+from keyboard import (BUTTON, CANNOT, DROP, FAILURE, LIFT, OVER, PLACE, STOPS,  # noqa: E402
+                      SUCCESS, WEIGHED)
 from orca_speech import (LAUNCHER, ORCA, CheckError, Speech, arabic_locale, run_in_private_session,  # noqa: E402
                          expect, stop, wait_until)
 
@@ -39,28 +44,9 @@ from orca_speech import (LAUNCHER, ORCA, CheckError, Speech, arabic_locale, run_
 RECORD = False
 BROWSERS = {"firefox": "/usr/bin/firefox-esr", "chromium": "/usr/bin/chromium"}
 
-PLACE = {"leftPan": "الكفة اليسرى", "rightPan": "الكفة اليمنى", "answer": "مكان العلبة الناقصة",
-         "trash": "المهملات", "tray": "صينية العلب"}
-# The stops a lifted box visits with Tab, in order.
-STOPS = ("leftPan", "rightPan", "answer", "trash")
 BOARD = "لوحة اللعب"
-LIFT = "رفعت العلبة من "
-OVER = "فوق "
-DROP = "وضعت العلبة في "
-CANNOT = "لا يمكن وضع العلبة هنا"
 EDGE = "لا علبة أخرى في هذا الاتجاه"
-WEIGHED = {"left-down": "مال الميزان: الكفة اليسرى أثقل",
-           "right-down": "مال الميزان: الكفة اليمنى أثقل",
-           "level": "بقي الميزان متوازنا"}
-SUCCESS = "أحسنت، ممتاز"
-FAILURE = "لقد وضعت العلبة المطلوبة في المهملات، حاول مرة أخرى"
 NEW_ATTEMPT = "محاولة جديدة: العلب في صينية العلب، فيها ٩ علب"
-BUTTON = {"Command1": "تحرير الميزان المرة الأولى", "Command2": "تحرير الميزان المرة الثانية",
-          "Command3": "محاولة جديدة", "Command5": "خروج"}
-
-
-def log(text):
-    print(text, flush=True)
 
 
 def free_port():
@@ -94,15 +80,8 @@ class Page:
     def start(self):
         from announce_check import start_accessibility_bus
 
-        read, write = os.pipe()
-        self.procs.append(subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-        os.close(write)
-        with os.fdopen(read) as f:
-            number = f.readline().strip()
-        expect(number, "Xvfb did not start")
-        self.display = ":" + number
+        xvfb, self.display = start_xvfb((1280, 1024), CheckError)
+        self.procs.append(xvfb)
         self.env["DISPLAY"] = self.display
         self.procs.append(start_accessibility_bus(self.env))
         self.speech.start_speech_dispatcher()

@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: MIT
 // What the browser tests share: a static server for the built site, the three
 // engines (Chromium and Firefox ESR through puppeteer, WebKit through
-// WebDriver, webdriver.mjs, with the same page methods), the page opened and ready, the board read from the page and from
-// screenshots, and real input (mouse or touch) on the board.
+// WebDriver, webdriver.mjs, with the same page methods), the page opened and
+// ready, the board read from the page and from screenshots, and real input
+// (mouse or touch) on the board.
 import http from "node:http";
 import fs from "node:fs";
 import path from "node:path";
@@ -262,7 +263,6 @@ export function freePoint(info, zoneKey) {
 // Chromium only): a touch event with the points that touch the screen now.
 const sessions = new WeakMap();
 export async function touch(page, type, points) {
-  if (page.touch) return page.touch(type, points);
   if (!sessions.has(page)) sessions.set(page, await page.createCDPSession());
   await sessions.get(page).send("Input.dispatchTouchEvent", {
     type,

@@ -186,17 +186,6 @@ export class Page {
     await this.pointerActions(moves);
   }
 
-  // A finger: "touchStart", "touchMove" or "touchEnd" with the points that
-  // touch the screen (one finger).
-  async touch(type, points) {
-    const p = points[0];
-    const at = p && { type: "pointerMove", origin: "viewport", duration: 0, x: Math.round(p.x), y: Math.round(p.y) };
-    const actions = { touchStart: [at, { type: "pointerDown", button: 0 }], touchMove: [at],
-      touchEnd: [{ type: "pointerUp", button: 0 }] }[type];
-    if (!actions) throw new Error(`no touch ${type} in WebKit's WebDriver`);
-    await this.pointerActions(actions, "touch");
-  }
-
   async evaluate(fn, ...args) {
     return this.session.send("POST", "/execute/sync", { script: SCRIPT(fn), args });
   }
@@ -262,7 +251,14 @@ export class Page {
       }
       if (value) return value;
       if (Date.now() > deadline) {
-        const where = await this.evaluate(() => `${document.readyState} ${document.body?.dataset.state} fonts=${document.fonts.status} board=${document.getElementById("board")?.className} ${Array.from(document.fonts).map((f) => f.family + f.weight + f.status)} vis=${document.visibilityState} ${typeof createTarvoline}`).catch((e) => e.message);
+        // Where the page stood, for the failure's message.
+        const where = await this.evaluate(() => [
+          `document ${document.readyState}`,
+          `page ${document.body?.dataset.state}`,
+          `fonts ${document.fonts.status}`,
+          `board ${document.getElementById("board")?.className}`,
+          `${document.visibilityState}`,
+        ].join(", ")).catch((e) => e.message);
         throw new Error(`waited ${timeout} ms in vain for ${fn} at ${where}`);
       }
       await sleep(50);
