@@ -139,11 +139,9 @@ BoardKeys::Result BoardKeys::focusIn()
     return {true, describeRing()};
 }
 
-void BoardKeys::focusOut()
+BoardKeys::Result BoardKeys::focusOut()
 {
-    if (lifted_) {
-        putBack();
-    }
+    return lifted_ ? putBack() : Result{};
 }
 
 BoardKeys::Result BoardKeys::refresh()
@@ -377,8 +375,12 @@ BoardKeys::Result BoardKeys::press(int x, int y)
         // What this press is waits for its release or its first move.
         return {true, {}};
     }
-    gesture_.dragging = form_.pressAt(x, y);
-    return {gesture_.dragging, {}, gesture_.dragging};
+    if (!form_.pressAt(x, y)) {
+        gesture_ = {}; // nothing there to lift: a tap there does nothing
+        return {};
+    }
+    gesture_.dragging = true;
+    return {true, {}, true};
 }
 
 BoardKeys::Result BoardKeys::moveBy(int dx, int dy)

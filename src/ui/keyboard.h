@@ -78,9 +78,10 @@ class BoardKeys {
     // was on when that box can still be lifted, otherwise to the first box a
     // press could take, in reading order (right to left, top to bottom).
     Result focusIn();
-    // The board has lost the focus, or a mouse press came, or the game's
-    // state changed under a lifted box: a lifted box goes back.
-    void focusOut();
+    // The board has lost the focus, or the window has, or it turned, or a
+    // button was pressed, or Escape away from the board: a lifted box goes
+    // back (and says so).
+    Result focusOut();
 
     Result key(BoardKey key);
 

@@ -352,40 +352,52 @@
     if (boardEl.style.cursor !== cursor) boardEl.style.cursor = cursor;
   }
 
+  // A press of the mouse, a pen or a finger: the core decides whether it
+  // takes a box (a drag begins, the see-through box follows the pointer) or,
+  // while a box is lifted, waits to be a tap or a drag. Either way the page
+  // follows this one pointer until it is released.
   function onPointerDown(event) {
     if (game.ended()) return;
-    // One drag at a time: a second finger, or a second button, starts nothing.
+    // One press at a time: a second finger, or a second button, starts nothing.
     if (drag !== null) return;
     if (event.target.closest && event.target.closest("button")) return;
     const [x, y] = twipsAt(event);
-    if (game.pressAt(x, y)) {
+    const result = game.press(x, y);
+    if (result.handled) {
       event.preventDefault();
-      const slot = game.draggedSlot();
-      const box = byKey.get("Image3(" + slot + ")");
-      const [px, py] = boardPoint(event);
-      const left = box.el.offsetLeft;
-      const top = box.el.offsetTop;
-      drag = { pointerId: event.pointerId, dx: px - left, dy: py - top, left, top };
+      drag = { pointerId: event.pointerId, x0: event.clientX, y0: event.clientY, carried: false };
       try {
         boardEl.setPointerCapture(event.pointerId);
       } catch (e) {
-        // The pointer is already gone: the drag ends at once.
-        cancelDrag();
+        // The pointer is already gone: the press ends at once.
+        cancelPress();
         return;
       }
-      if (box.img) {
-        dragBox.src = box.img.currentSrc || box.img.src;
-      }
-      dragBox.style.left = left + "px";
-      dragBox.style.top = top + "px";
-      dragBox.style.transform = "";
-      dragBox.style.width = box.el.offsetWidth + "px";
-      dragBox.style.height = box.el.offsetHeight + "px";
-      dragBox.hidden = false;
-      boardEl.dataset.dragging = "1";
+      if (result.dragStarted) carry(event);
     }
     render();
     showPointer(event);
+  }
+
+  // The see-through box starts to follow the pointer, held where it took
+  // hold of the box.
+  function carry(event) {
+    const box = byKey.get("Image3(" + game.draggedSlot() + ")");
+    const [px, py] = boardPoint(event);
+    const left = box.el.offsetLeft;
+    const top = box.el.offsetTop;
+    const [sx, sy] = boardPoint({ clientX: drag.x0, clientY: drag.y0 });
+    Object.assign(drag, { carried: true, dx: sx - left, dy: sy - top, left, top });
+    if (box.img) {
+      dragBox.src = box.img.currentSrc || box.img.src;
+    }
+    dragBox.style.left = left + "px";
+    dragBox.style.top = top + "px";
+    dragBox.style.transform = "translate(" + (px - sx) + "px, " + (py - sy) + "px)";
+    dragBox.style.width = box.el.offsetWidth + "px";
+    dragBox.style.height = box.el.offsetHeight + "px";
+    dragBox.hidden = false;
+    boardEl.dataset.dragging = "1";
   }
 
   // A finger on the board plays, and its touches are the game's alone:
@@ -408,6 +420,15 @@
   function onPointerMove(event) {
     showPointer(event);
     if (drag === null || event.pointerId !== drag.pointerId) return;
+    // A press that moves past a tap's reach is a drag; one that waited while
+    // a box was lifted puts that box back and takes the box under it.
+    const moved = game.moveBy(Math.round(event.clientX - drag.x0), Math.round(event.clientY - drag.y0));
+    if (moved.handled) {
+      if (moved.dragStarted) carry(event);
+      render();
+      say(moved.speech);
+    }
+    if (!drag.carried) return;
     const [px, py] = boardPoint(event);
     // Moved by the compositor alone: nothing is laid out or painted again.
     const x = px - drag.dx - drag.left;
@@ -418,13 +439,15 @@
   function onPointerUp(event) {
     if (drag === null || event.pointerId !== drag.pointerId) return;
     const [x, y] = twipsAt(event);
-    endDrag();
-    game.releaseAt(x, y);
+    endPress();
+    // The drop of a drag, or a tap: a lift, a drop on a place, a lift put back.
+    const result = game.release(x, y);
     render();
+    say(result.speech);
     showPointer(event);
   }
 
-  function endDrag() {
+  function endPress() {
     const held = drag;
     drag = null;
     dragBox.hidden = true;
@@ -434,18 +457,30 @@
     }
   }
 
-  // A drag that cannot finish (the pointer was taken away, the window
-  // turned or resized, the page hidden) puts the box back where it was.
-  function cancelDrag() {
+  // A press that cannot finish (the pointer was taken away) ends without a
+  // drop: a dragged box stays where it was, a box lifted by a tap stays
+  // lifted.
+  function cancelPress() {
     if (drag === null) return;
-    endDrag();
-    game.cancelDrag();
+    endPress();
+    game.cancelPress();
     render();
+  }
+
+  // The window lost the focus, turned or was hidden: a box being dragged or
+  // lifted goes back where it was.
+  function putBack() {
+    cancelPress();
+    if (!game.lifted()) return;
+    const result = game.focusOut();
+    render();
+    say(result.speech);
   }
 
   function pressButton(number) {
     if (game.ended()) return;
-    cancelDrag();
+    // The core puts a lifted box back first.
+    endPress();
     game.click(number);
     render();
   }
@@ -488,7 +523,7 @@
     if (over) return;
     over = true;
     stopClocks();
-    endDrag();
+    endPress();
     boardEl.inert = true;
     boardEl.hidden = true;
     showNotice(MESSAGES.ended, true);
@@ -504,9 +539,10 @@
     const text = (p) => module.UTF8ToString(p);
     const json = (p) => JSON.parse(module.UTF8ToString(p));
     return {
-      pressAt: (x, y) => module._tv_press_at(g, x, y) !== 0,
-      releaseAt: (x, y) => module._tv_release_at(g, x, y),
-      cancelDrag: () => module._tv_cancel_drag(g),
+      press: (x, y) => json(module._tv_press(g, x, y)),
+      moveBy: (dx, dy) => json(module._tv_move_by(g, dx, dy)),
+      release: (x, y) => json(module._tv_release(g, x, y)),
+      cancelPress: () => module._tv_cancel_press(g),
       draggedSlot: () => module._tv_dragged_slot(g),
       pointerAt: (x, y) => module._tv_pointer_at(g, x, y),
       click: (number) => module._tv_click(g, number),
@@ -520,7 +556,8 @@
       newAttempt: () => text(module._tv_new_attempt(g)),
       key: (name) => json(module._tv_key(g, KEYS.indexOf(name))),
       focusIn: () => json(module._tv_focus_in(g)),
-      focusOut: () => module._tv_focus_out(g),
+      focusOut: () => json(module._tv_focus_out(g)),
+      activate: (item) => json(module._tv_activate(g, item)),
       refresh: () => json(module._tv_refresh(g)),
       lifted: () => module._tv_lifted(g) !== 0,
       liftedSlot: () => module._tv_lifted_slot(g),
@@ -547,15 +584,19 @@
     }
     fit();
     window.addEventListener("resize", () => {
-      cancelDrag();
+      cancelPress();
       const before = arrangement;
       fit();
-      // Arranged anew: what is drawn over the board (the ring, a lifted
-      // box) follows.
-      if (arrangement !== before) render();
+      // Arranged anew (the phone turned): a lifted box goes back, and what
+      // is drawn over the board (the ring) follows.
+      if (arrangement !== before) {
+        putBack();
+        render();
+      }
     });
     // keys.js plays the board with the keyboard on the same game.
-    boardEl.dispatchEvent(new CustomEvent("tarvoline-start", { detail: { game, render, say, twipsPerPixel } }));
+    boardEl.dispatchEvent(
+      new CustomEvent("tarvoline-start", { detail: { game, render, say, putBack, twipsPerPixel } }));
     // The rest in tasks of their own, none long enough to hold up the page.
     setTimeout(play, 0);
   }
@@ -567,19 +608,24 @@
     boardEl.addEventListener("pointerdown", onPointerDown);
     boardEl.addEventListener("pointermove", onPointerMove);
     boardEl.addEventListener("pointerup", onPointerUp);
-    boardEl.addEventListener("pointercancel", cancelDrag);
+    boardEl.addEventListener("pointercancel", cancelPress);
     boardEl.addEventListener("touchstart", holdTouch, { passive: false });
     boardEl.addEventListener("touchmove", holdTouch, { passive: false });
-    boardEl.addEventListener("lostpointercapture", cancelDrag);
+    boardEl.addEventListener("lostpointercapture", cancelPress);
+    // A press on the board leaves the keyboard's focus where it is: a box
+    // lifted with the keys may be put down with a tap, and the keys go on.
+    boardEl.addEventListener("mousedown", (e) => {
+      if (!(e.target.closest && e.target.closest("button"))) e.preventDefault();
+    });
     boardEl.addEventListener("contextmenu", (e) => e.preventDefault());
     boardEl.addEventListener("dragstart", (e) => e.preventDefault());
-    window.addEventListener("orientationchange", cancelDrag);
+    window.addEventListener("orientationchange", putBack);
     if (screen.orientation && screen.orientation.addEventListener) {
-      screen.orientation.addEventListener("change", cancelDrag);
+      screen.orientation.addEventListener("change", putBack);
     }
-    window.addEventListener("blur", cancelDrag);
+    window.addEventListener("blur", putBack);
     document.addEventListener("visibilitychange", () => {
-      if (document.visibilityState === "hidden") cancelDrag();
+      if (document.visibilityState === "hidden") putBack();
     });
 
     const faces = [

@@ -57,6 +57,7 @@
   let game = null;
   let render = null;
   let say = () => {};
+  let putBack = () => {};
   let twipsPerPixel = 15;
   let focused = false;
 
@@ -150,6 +151,7 @@
         el.setAttribute("role", "option");
         items.set(id, el);
       }
+      el.dataset.item = item.item;
       if (el.textContent !== item.name) el.textContent = item.name;
       // Selected only while the board has the focus: a screen reader follows
       // a list's selection, and must not be called to the board from elsewhere.
@@ -206,14 +208,17 @@
     hint.style.height = area.height + "px";
   }
 
+  // Drawn while the board has the focus, and wherever a box is lifted (a
+  // tap lifts one without the focus): the ring shows where it would go.
   function drawRing() {
-    if (!focused || game.ended() || boardEl.hidden) {
+    if ((!focused && !game.lifted()) || game.ended() || boardEl.hidden) {
       ring.hidden = true;
       hint.hidden = true;
       return;
     }
     const board = boardEl.getBoundingClientRect();
-    drawHint(board);
+    if (focused) drawHint(board);
+    else hint.hidden = true;
     const scale = board.width / boardEl.offsetWidth;
     const dpr = window.devicePixelRatio || 1;
     let frame = game.ringFrame();
@@ -310,6 +315,33 @@
     else if (focused && moved.speech) speakStep([moved.speech]);
   }
 
+  // An item activated by a screen reader (a double tap, Enter in its
+  // browse mode) or by voice control arrives as a click on the item itself,
+  // which no pointer can reach: a box is lifted, a place takes the lifted
+  // box, its own place puts it back.
+  function onActivate(event) {
+    const el = event.target.closest && event.target.closest('[role="option"]');
+    if (!el || !items.has(el.id) || game.ended()) return;
+    event.preventDefault();
+    const result = game.activate(Number(el.dataset.item));
+    if (!result.handled) return;
+    step = [result.speech];
+    render();
+    const parts = step;
+    step = null;
+    speakStep(parts);
+  }
+
+  // Escape puts a lifted box back wherever the focus is (a tap lifts a box
+  // without taking the focus to the board).
+  function onPageKey(event) {
+    if (event.defaultPrevented || focused || !game || game.ended()) return;
+    if (event.key !== "Escape" && event.key !== "Esc") return;
+    if (!game.lifted()) return;
+    event.preventDefault();
+    putBack();
+  }
+
   // A weighing's result, and what New attempt did, are said however the
   // button was pressed.
   function onClick(event) {
@@ -324,12 +356,15 @@
     game = event.detail.game;
     render = event.detail.render;
     say = event.detail.say;
+    putBack = event.detail.putBack;
     twipsPerPixel = event.detail.twipsPerPixel;
     boardEl.appendChild(ghost);
     stageEl.insertBefore(stop, boardEl.nextSibling);
     stop.addEventListener("keydown", onKeyDown);
     stop.addEventListener("focus", onFocus);
     stop.addEventListener("blur", onBlur);
+    stop.addEventListener("click", onActivate);
+    document.addEventListener("keydown", onPageKey);
     boardEl.addEventListener("tarvoline-render", onRender);
     boardEl.addEventListener("click", onClick);
     // After the board is fitted to the window again.
