@@ -359,7 +359,7 @@ class BoardKeysTest : public QObject {
     }
 
     // A lifted box goes back when the board loses the focus, and when the
-    // mouse presses: the press then takes the box under the pointer.
+    // mouse drags: the drag then takes the box under the pointer.
     void aLiftedBoxGoesBack()
     {
         toBoard();
@@ -376,10 +376,15 @@ class BoardKeysTest : public QObject {
         press(Qt::Key_Space);
         const QPoint box8 = slotPixels(8).center() + QPoint(0, 4);
         QTest::mousePress(w.get(), Qt::LeftButton, {}, box8);
+        // Until it moves, the press may yet be a tap: the box stays lifted.
+        QVERIFY(w->boardKeys().lifted());
+        QCOMPARE(int(w->form().draggedSlot), 9);
+        const QPoint pan = zonePixels(ImageName::Image4).topLeft() + QPoint(10, 10);
+        QTest::mouseMove(w.get(), box8 + QPoint(0, 30));
         QVERIFY(!w->boardKeys().lifted());
         QVERIFY(w->form().dragging());
         QCOMPARE(int(w->form().draggedSlot), 8);
-        const QPoint pan = zonePixels(ImageName::Image4).topLeft() + QPoint(10, 10);
+        QVERIFY(w->dragFeedback()->isVisible());
         QTest::mouseMove(w.get(), pan);
         QTest::mouseRelease(w.get(), Qt::LeftButton, {}, pan);
         QVERIFY(shown(15) && !shown(8) && shown(9));

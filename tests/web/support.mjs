@@ -275,8 +275,15 @@ function between(from, to, f) {
 }
 
 // A drag from one point to another with the mouse or a finger, in steps.
+// Input "touch" is a finger through Chromium's DevTools protocol, "finger"
+// one through puppeteer's touchscreen (Firefox too), "mouse" the mouse.
 export async function drag(page, input, from, to, steps = 6) {
-  if (input === "touch") {
+  if (input === "finger") {
+    const hand = finger(page);
+    await hand.down(from);
+    for (let i = 1; i <= steps; i++) await hand.move(between(from, to, i / steps));
+    await hand.up();
+  } else if (input === "touch") {
     await touch(page, "touchStart", [from]);
     for (let i = 1; i <= steps; i++) {
       await touch(page, "touchMove", [between(from, to, i / steps)]);
@@ -294,7 +301,10 @@ export async function drag(page, input, from, to, steps = 6) {
 }
 
 export async function tap(page, input, point) {
-  if (input === "touch") {
+  if (input === "finger") {
+    await finger(page).down(point);
+    await finger(page).up();
+  } else if (input === "touch") {
     await touch(page, "touchStart", [point]);
     await touch(page, "touchEnd", []);
   } else {
@@ -377,11 +387,34 @@ export async function pinch(page, centre) {
   return scale;
 }
 
-// Moves a box onto a zone and waits until the page shows it there.
-export async function moveBox(page, input, slot, zone) {
+// Activates one of the board's items as a screen reader or voice control
+// does: a click on the item itself, with no pointer event before it. Items
+// are named by what they are: "box-12", "zone-Image4", "back".
+export async function activateItem(page, item) {
+  const done = await page.evaluate((id) => {
+    const el = document.getElementById("board-item-" + id);
+    if (!el) return false;
+    el.click();
+    return true;
+  }, item);
+  if (!done) throw new Error(`the board lists no item ${item}`);
+}
+
+// Moves a box onto a zone and waits until the page shows it there: by a
+// drag, by a tap on the box and one on the zone ("taps"), or by activating
+// the box's item and then the zone's ("items").
+export async function moveBox(page, input, slot, zone, how = "drag") {
   const info = await readPage(page);
   const before = inZone(info.shown, zone).length;
-  await drag(page, input, boxPoint(info, slot), freePoint(info, DROP[zone]));
+  if (how === "items") {
+    await activateItem(page, `box-${slot}`);
+    await activateItem(page, `zone-${DROP[zone]}`);
+  } else if (how === "taps") {
+    await tap(page, input, boxPoint(info, slot));
+    await tap(page, input, freePoint(info, DROP[zone]));
+  } else {
+    await drag(page, input, boxPoint(info, slot), freePoint(info, DROP[zone]));
+  }
   const after = await readPage(page);
   if (after.shown.includes(slot) || inZone(after.shown, zone).length !== before + 1) {
     throw new Error(`box ${slot} did not move to the ${zone}: ${JSON.stringify(after.shown)}`);

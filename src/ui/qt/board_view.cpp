@@ -224,6 +224,9 @@ BoardView::BoardView(const Form1& form, const BoardKeys& keys, QWidget* parent)
     // and only from Tab and Shift+Tab (the window's order), never a click.
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::ClickFocus);
+    // Named, the board is among the window's children that assistive
+    // technology walks: its items can be found and pressed there.
+    setAccessibleName(QStringLiteral("لوحة اللعب"));
     // Shown, with words, each time something away from the board is to be
     // heard; it draws nothing.
     notice_ = new QWidget(this);

@@ -634,6 +634,10 @@ void FormWindow::mouseReleaseEvent(QMouseEvent* event)
     dragButton_ = Qt::NoButton;
     carried_ = false;
     feedback_->hide();
+    // Released far from the press with no move between: a drag all the same.
+    const QPoint moved = p - pressPoint_;
+    const BoardKeys::Result before = keys_.moveBy(moved.x(), moved.y());
+    speak(before);
     // The drop of a drag, or a tap: a lift, a drop on a place, a lift put back.
     const QPoint at = boardTwips(p);
     const BoardKeys::Result result = keys_.release(at.x(), at.y());

@@ -439,11 +439,13 @@
   function onPointerUp(event) {
     if (drag === null || event.pointerId !== drag.pointerId) return;
     const [x, y] = twipsAt(event);
+    // Released far from the press with no move between: a drag all the same.
+    const moved = game.moveBy(Math.round(event.clientX - drag.x0), Math.round(event.clientY - drag.y0));
     endPress();
     // The drop of a drag, or a tap: a lift, a drop on a place, a lift put back.
     const result = game.release(x, y);
     render();
-    say(result.speech);
+    say([moved.speech, result.speech].filter(Boolean).join(". "));
     showPointer(event);
   }
 
