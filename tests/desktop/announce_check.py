@@ -293,12 +293,15 @@ def moved_by_actions(s, listener):
     board = s.read_board()
     press_item("علبة في صينية العلب")
     listener.wait_for("the lift", notified("رفعت العلبة من صينية العلب"), since)
-    expect(s.read_board() == board, "pressing a box's item moved a box")
+    # (The ring drawn round the lifted box hides the edges the screen's
+    # reading of the pile looks for: the board is read after the drop.)
+    s.settle()
+    s.save("lifted-by-action")
     press_item("الكفة اليسرى")
     listener.wait_for("the drop", notified("وضعت العلبة في الكفة اليسرى"), since)
-    board = s.wait_for("a box on the left pan",
+    board = s.wait_for("the lowest tray box on the left pan",
                        lambda b: b.counts(s.layout)["leftPan"] == 1
-                       and b.counts(s.layout)["tray"] == 8)
+                       and b.counts(s.layout)["tray"] == 8 and 1 not in b.shown)
     s.save("moved-by-actions")
 
 
