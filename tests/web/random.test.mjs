@@ -16,7 +16,7 @@ import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import * as S from "./support.mjs";
 
-const ACTIONS = Number(process.env.TARVOLINE_RANDOM_ACTIONS || 25);
+const ACTIONS = Number(process.env.TARVOLINE_RANDOM_ACTIONS || 30);
 const BASE_SEED = Number(process.env.TARVOLINE_SEED || Date.now() % 1_000_000_000);
 const ONLY = process.env.TARVOLINE_RANDOM_ENGINE || "";
 
@@ -38,7 +38,7 @@ const RUNS = [
   { engine: "webkit", name: "computer", input: "mouse", device: computer, turned: smaller },
   { engine: "webkit", name: "upright", input: "mouse", device: S.DEVICES.narrowUpright, turned: sideways },
   { engine: "webkit", name: "sideways", input: "mouse", device: sideways, turned: S.DEVICES.narrowUpright },
-].filter((r) => !ONLY || r.engine === ONLY);
+];
 
 // A small seeded generator (mulberry32): the same seed plays the same game.
 function generator(seed) {
@@ -169,7 +169,9 @@ after(async () => {
   await site.close();
 });
 
+// Each run's seed follows from its place in the list, whichever engines run.
 RUNS.forEach((run, index) => {
+  if (ONLY && run.engine !== ONLY) return;
   describe(`${run.engine} ${run.name}`, () => {
     test(`${ACTIONS} random actions leave the page showing the core's board`, async (t) => {
       if (!browsers.has(run.engine)) browsers.set(run.engine, S.launch(run.engine));
