@@ -575,6 +575,51 @@ std::string BoardKeys::itemName(const Ring& item) const
     return {};
 }
 
+Frame BoardKeys::itemFrame(const Ring& item) const
+{
+    const auto overlaps = [](const Frame& a, const Frame& b) {
+        return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+               b.top < a.top + a.height;
+    };
+    switch (item.kind) {
+    case Ring::Kind::Box:
+    case Ring::Kind::Back: {
+        if (item.slot < 0 || item.slot >= layout::kSlotCount) {
+            return {};
+        }
+        // A pile grows upwards, each box in front of the one below it: what
+        // shows of a box is below the boxes in front of it.
+        const Frame box = frameOf(form_.Image3.at(static_cast<std::size_t>(item.slot)));
+        int top = box.top;
+        for (int o = item.slot + 1; o < layout::kSlotCount; ++o) {
+            const Image& other = form_.Image3.at(static_cast<std::size_t>(o));
+            const Frame f = frameOf(other);
+            if (other.visible && overlaps(f, box) && f.top <= box.top) {
+                top = std::max(top, f.top + f.height);
+            }
+        }
+        const int bottom = box.top + box.height;
+        return top >= bottom ? Frame{} : Frame{box.left, top, box.width, bottom - top};
+    }
+    case Ring::Kind::Zone: {
+        // The place above its pile, where no box lies.
+        const Frame zone = frameOf(form_.image(layout::image(item.zone)));
+        const layout::Zone& slots = zoneOfDrop(item.zone);
+        int bottom = zone.top + zone.height;
+        for (int i = slots.first; i <= slots.last; ++i) {
+            const Image& img = form_.Image3.at(static_cast<std::size_t>(i));
+            if (img.visible && overlaps(frameOf(img), zone)) {
+                bottom = std::min(bottom, static_cast<int>(img.top));
+            }
+        }
+        return bottom <= zone.top ? Frame{}
+                                  : Frame{zone.left, zone.top, zone.width, bottom - zone.top};
+    }
+    case Ring::Kind::None: break;
+    }
+    return {};
+}
+
 Frame BoardKeys::ringFrame() const
 {
     switch (ring_.kind) {

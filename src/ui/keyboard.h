@@ -135,6 +135,13 @@ class BoardKeys {
     // name alone), the lifted box's own place.
     std::string itemName(const Ring& item) const;
 
+    // Where an item of the board stands for a screen reader's or a voice
+    // control's activation, which may arrive as a tap in its middle: the part
+    // of a box that no box in front of it covers, the part of a place above
+    // the boxes lying there. A tap in its middle does what activating the
+    // item does. Twips, client coordinates; empty for a box hidden whole.
+    Frame itemFrame(const Ring& item) const;
+
     // The rectangle the ring is drawn around: the box's slot, the zone, or
     // the lifted box's own slot. Twips, client coordinates; empty without a
     // ring.

@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace tarvoline;
@@ -351,4 +353,75 @@ TEST(Taps, OnePressAtATime)
     keys.cancelPress();
     EXPECT_FALSE(f.dragging());
     EXPECT_TRUE(f.Image3[8].visible);
+}
+
+TEST(Taps, AnItemsMiddleIsWhereATapDoesWhatActivatingItDoes)
+{
+    // A phone's screen reader may activate an item with a tap in its middle,
+    // or with a click on the item itself: the two must do the same, with a
+    // box lifted or not, on boards with piles, tilted pans and full places.
+    // One exception is by design: while a box is lifted, a tap on a box that
+    // lies on a place puts the lifted box on that place, and activating that
+    // box's item lifts that box instead.
+    const std::vector<std::vector<int>> boards{kOpening,
+                                               kFullAnswer,
+                                               {1, 2, 3, 15, 16, 17, 18, 19, 20},
+                                               {0, 10, 11, 12, 20, 21, 22, 23, 24}};
+    for (const auto& board : boards) {
+        for (const bool liftFirst : {false, true}) {
+            Form1 probe;
+            placeBoxes(probe, board);
+            BoardKeys items(probe);
+            std::vector<Ring> all;
+            for (int s = 0; s < layout::kSlotCount; ++s) {
+                if (probe.Image3.at(static_cast<std::size_t>(s)).visible) {
+                    all.push_back({Ring::Kind::Box, static_cast<std::int16_t>(s), {}});
+                }
+            }
+            for (const ImageName z : BoardKeys::kStops) {
+                all.push_back({Ring::Kind::Zone, -1, z});
+            }
+            for (const Ring& item : all) {
+                const bool onAPlace = item.kind == Ring::Kind::Box &&
+                                      (item.slot == kAnswerSlot || item.slot >= kRightPanFirst);
+                if (liftFirst && onAPlace && item.slot != board.back()) {
+                    continue;
+                }
+                SCOPED_TRACE(testing::Message()
+                             << "board " << boxes(probe).front() << ".. item "
+                             << static_cast<int>(item.kind) << " " << item.slot << " zone "
+                             << static_cast<int>(item.zone) << (liftFirst ? ", a box lifted" : ""));
+                const auto play = [&](bool byTap) {
+                    auto f = std::make_unique<Form1>();
+                    placeBoxes(*f, board);
+                    if (board == boards[2]) {
+                        showPicture(*f, ScalePicture::LeftDown);
+                        f->tiltPans();
+                    }
+                    auto keys = std::make_unique<BoardKeys>(*f);
+                    if (liftFirst) {
+                        keys->activate(
+                            {Ring::Kind::Box, static_cast<std::int16_t>(board.back()), {}});
+                    }
+                    const Frame at = keys->itemFrame(item);
+                    EXPECT_GT(at.width * at.height, 0);
+                    if (byTap) {
+                        const int x = at.left + at.width / 2;
+                        const int y = at.top + at.height / 2;
+                        keys->press(x, y);
+                        keys->release(x, y);
+                    } else {
+                        keys->activate(item);
+                    }
+                    return std::make_tuple(snapshot(*f), keys->lifted(),
+                                           keys->lifted() ? keys->liftedSlot() : -1);
+                };
+                const auto [tapped, tapLifted, tapSlot] = play(true);
+                const auto [activated, actLifted, actSlot] = play(false);
+                EXPECT_EQ(differences(activated, tapped), "");
+                EXPECT_EQ(tapLifted, actLifted);
+                EXPECT_EQ(tapSlot, actSlot);
+            }
+        }
+    }
 }

@@ -342,8 +342,9 @@ class Game {
 
     // The board's items for a screen reader: the boxes on the board, the
     // drop zones and, while a box is lifted, its own place; each with an id,
-    // the number activate() takes, its name (the one the ring is on: what
-    // the model says of it) and whether the ring is on it.
+    // the number activate() takes, where it stands for a tap (twips of the
+    // arrangement shown), its name (the one the ring is on: what the model
+    // says of it) and whether the ring is on it.
     const char* items()
     {
         using RingKind = BoardKeys::Ring::Kind;
@@ -356,6 +357,7 @@ class Game {
             json_.open('{')
                 .field("id", id)
                 .field("item", static_cast<int>(itemRings_.size()) - 1)
+                .field("frame", shown(keys_.itemFrame(item)))
                 .field("name", current ? keys_.describeRing() : name)
                 .field("current", current)
                 .close('}');

@@ -134,6 +134,8 @@
   // ---- Items for a screen reader ---------------------------------------------------
 
   const items = new Map();
+  // Where each item stands on the board (twips of the arrangement shown).
+  const frames = new WeakMap();
   function updateItems() {
     const list = game.ended() ? [] : game.items();
     const ids = new Set();
@@ -147,11 +149,12 @@
       if (!el) {
         el = document.createElement("div");
         el.id = id;
-        el.className = "visually-hidden";
+        el.className = "board-item";
         el.setAttribute("role", "option");
         items.set(id, el);
       }
       el.dataset.item = item.item;
+      frames.set(el, item.frame);
       if (el.textContent !== item.name) el.textContent = item.name;
       // Selected only while the board has the focus: a screen reader follows
       // a list's selection, and must not be called to the board from elsewhere.
@@ -257,10 +260,31 @@
     ghost.hidden = false;
   }
 
+  // Each item, unseen, over the part of the board it names: a phone's
+  // screen reader that activates an item with a tap in its middle, or finds
+  // items by touch, meets the same box or place on the board. Taking no
+  // pointer, the items leave every real press to the board.
+  function placeItems() {
+    if (stop.hidden || items.size === 0) return;
+    const board = boardEl.getBoundingClientRect();
+    const origin = stop.getBoundingClientRect();
+    const scale = board.width / boardEl.offsetWidth / twipsPerPixel;
+    for (const el of items.values()) {
+      const f = frames.get(el);
+      if (!f) continue;
+      const st = el.style;
+      st.left = board.left - origin.left + f.left * scale + "px";
+      st.top = board.top - origin.top + f.top * scale + "px";
+      st.width = f.width * scale + "px";
+      st.height = f.height * scale + "px";
+    }
+  }
+
   function update() {
     // After Exit nothing is left to play.
     if (game.ended() !== stop.hidden) stop.hidden = game.ended();
     updateItems();
+    placeItems();
     drawGhost();
     drawRing();
     boardEl.dataset.lifted = game.lifted() ? "1" : "";
@@ -313,6 +337,9 @@
     update();
     if (step) step.push(moved.speech);
     else if (focused && moved.speech) speakStep([moved.speech]);
+    // Away from a key (a tap, a drop, a tick) the screen reader says a new
+    // active item by itself.
+    else if (focused) heardActive = stop.getAttribute("aria-activedescendant");
   }
 
   // An item activated by a screen reader (a double tap, Enter in its
@@ -368,7 +395,11 @@
     boardEl.addEventListener("tarvoline-render", onRender);
     boardEl.addEventListener("click", onClick);
     // After the board is fitted to the window again.
-    window.addEventListener("resize", () => requestAnimationFrame(drawRing));
+    window.addEventListener("resize", () =>
+      requestAnimationFrame(() => {
+        placeItems();
+        drawRing();
+      }));
     document.addEventListener("visibilitychange", () => {
       if (document.visibilityState === "hidden") {
         game.focusOut();
