@@ -230,11 +230,15 @@ describe("a phone's short window", () => {
         await S.touch(page, "touchEnd", []);
         info = await S.readPage(page);
         assert.deepEqual(info.shown, [1, 2, 3, 4, 5, 6, 7, 10, 15]);
-        // Turning the phone arranges the board for it at once.
+        // Turning the phone, scrolled to the texts, arranges the board for
+        // it at once, its playing part in the window.
+        const empty = emptyPoint(info, d.width, d.height);
+        assert.ok(await S.swipe(page, empty, { x: empty.x, y: empty.y - 220 }) > 0, "the swipe scrolled nothing");
         const t = S.DEVICES[turned];
         await page.setViewport(t);
         info = await S.waitFor(page, "the turned arrangement", (i) => i.arrangement !== before.arrangement);
         assert.deepEqual(info.shown, [1, 2, 3, 4, 5, 6, 7, 10, 15]);
+        assert.equal((await scrolled(page)).y, 0);
         for (const [key, c] of playing(info)) {
           assert.ok(within(c, t.width, t.height), `${key} leaves the screen: ${JSON.stringify(c)}`);
         }

@@ -284,7 +284,11 @@
     fitted = size;
     const { width, height } = size;
     const chosen = game.arrangementFor(width, height);
-    if (chosen !== arrangement) arrange(chosen);
+    if (chosen !== arrangement) {
+      arrange(chosen);
+      // Arranged anew (the phone turned), the playing part is in the window.
+      window.scrollTo(0, 0);
+    }
     const a = arrangements[arrangement];
     const scale = game.fitScale(arrangement, width, height);
     view.scale = scale;
