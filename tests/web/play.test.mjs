@@ -3,7 +3,9 @@
 // The desktop game's acceptance scenarios played on the web page with real
 // input: with the mouse in Chromium, Firefox ESR and WebKit, and with a
 // finger in Chromium as a phone held sideways and upright at device pixel
-// ratio 3 (the board arranged for each) and as a tablet (the design board).
+// ratio 3 (the board arranged for each), in the short windows a small
+// phone's browser leaves upright and sideways (the texts below the playing
+// part) and as a tablet (the design board).
 // WebKit plays with the mouse as a computer and as a phone on its side. The
 // board is read from the page; which way the scale leans, from screenshots.
 import { after, before, describe, test } from "node:test";
@@ -15,6 +17,8 @@ const RUNS = [
   { name: "firefox-mouse", browser: "firefox", input: "mouse", device: S.DEVICES.desktop },
   { name: "chromium-touch", browser: "chromium", input: "touch", device: S.DEVICES.phoneLandscape },
   { name: "chromium-touch-upright", browser: "chromium", input: "touch", device: S.DEVICES.phonePortrait },
+  { name: "chromium-touch-short-upright", browser: "chromium", input: "touch", device: S.DEVICES.shortUpright },
+  { name: "chromium-touch-short-sideways", browser: "chromium", input: "touch", device: S.DEVICES.shortSideways },
   { name: "chromium-touch-tablet", browser: "chromium", input: "touch", device: S.DEVICES.tablet },
   // WebKit's driver takes pointer actions of type "touch" but gives the page
   // a mouse (pointerType "mouse", no touch events): the mouse only, in a

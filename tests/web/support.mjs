@@ -150,11 +150,21 @@ export async function startLighthouse() {
   };
 }
 
+// A phone's window as its browser leaves it to the page (CSS pixels), with
+// touch.
+export function phoneWindow(width, height, deviceScaleFactor = 3) {
+  return { width, height, deviceScaleFactor, isMobile: true, hasTouch: true, isLandscape: width > height };
+}
+
 // Ways of holding the page: a desktop browser with a mouse, a phone in
 // landscape or portrait at device pixel ratio 3 with touch, smaller and
-// larger phones upright, a tablet upright, and a narrow window held upright
-// at one device pixel per CSS pixel (as narrow as WebKit's MiniBrowser goes).
+// larger phones upright, a tablet upright, a narrow window held upright at
+// one device pixel per CSS pixel (as narrow as WebKit's MiniBrowser goes),
+// and the short windows a small phone's browser leaves, upright and
+// sideways, its bars shown.
 export const DEVICES = {
+  shortUpright: phoneWindow(375, 548, 2),
+  shortSideways: phoneWindow(568, 320, 2),
   desktop: { width: 1280, height: 800, deviceScaleFactor: 1 },
   exact: { width: 792, height: 566, deviceScaleFactor: 1 },
   phoneLandscape: {
@@ -367,6 +377,23 @@ export async function quickTapAfterDrop(page, hand) {
     dropped: !info.shown.includes(slot) && inZone(info.shown, "leftPan").length === 1,
     weighed,
   };
+}
+
+// A finger's swipe from one point to another, lifted where it ends; then
+// waits until the page has stopped scrolling. Returns how far it is
+// scrolled.
+export async function swipe(page, from, to, steps = 8) {
+  await touch(page, "touchStart", [from]);
+  for (let i = 1; i <= steps; i++) await touch(page, "touchMove", [between(from, to, i / steps)]);
+  await touch(page, "touchEnd", []);
+  let at = -1;
+  for (let still = 0; still < 4;) {
+    await new Promise((resolve) => setTimeout(resolve, 60));
+    const now = await page.evaluate(() => window.scrollY);
+    still = now === at ? still + 1 : 0;
+    at = now;
+  }
+  return at;
 }
 
 // Two fingers that spread apart around a point, as a pinch that zooms in.

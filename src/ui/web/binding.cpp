@@ -295,7 +295,8 @@ class Game {
     const char* ghostFrame() { return frame(shown(keys_.ghostFrame())); }
 
     // ---- The board's arrangement on the screen --------------------------------
-    // Every arrangement, each with its size and, for every control in the
+    // Every arrangement, each with its size, the height of its playing part
+    // (the whole height where it has no fold) and, for every control in the
     // order of controls(), where it is shown (twips); for an image, dy is
     // what its top moves by from the board to the screen.
     const char* arrangements()
@@ -307,6 +308,7 @@ class Game {
                 .field("name", a.name)
                 .field("width", a.width)
                 .field("height", a.height)
+                .field("fold", a.playingHeight())
                 .key("controls")
                 .open('[');
             for (std::size_t i = 0; i < controls.size(); ++i) {
@@ -531,6 +533,14 @@ EMSCRIPTEN_KEEPALIVE const char* tv_arrangements(Game* g)
 EMSCRIPTEN_KEEPALIVE int tv_arrangement_for(double width, double height)
 {
     return static_cast<int>(tarvoline::layout::arrangementFor(width, height));
+}
+// The scale arrangement `index` is drawn at in a window (CSS pixels).
+EMSCRIPTEN_KEEPALIVE double tv_fit_scale(int index, double width, double height)
+{
+    const auto& all = tarvoline::layout::kArrangements;
+    return index >= 0 && index < static_cast<int>(all.size())
+               ? tarvoline::layout::fitScale(all.at(static_cast<std::size_t>(index)), width, height)
+               : 1.0;
 }
 EMSCRIPTEN_KEEPALIVE void tv_set_arrangement(Game* g, int index)
 {

@@ -21,6 +21,7 @@
   const CURSORS = ["default", "grab", "not-allowed", "grabbing", "not-allowed"];
 
   const boardEl = document.getElementById("board");
+  const stageEl = document.getElementById("stage");
   const noticeEl = document.getElementById("notice");
   const background = boardEl.querySelector(".background");
   const backgroundHome = background
@@ -91,8 +92,11 @@
   // Controls front to back, as the core lists them, each with its element.
   let controls = [];
   const byKey = new Map();
-  // Where the board stands in the window, and its scale.
-  const view = { left: 0, top: 0, scale: 1 };
+  // Where the board stands in the window, and its scale; whether it is
+  // taller than the window, so that the page scrolls to its texts.
+  const view = { left: 0, top: 0, scale: 1, scrolls: false };
+  // The window's size the board is fitted to (CSS pixels).
+  let fitted = { width: -1, height: -1 };
   // The ways the board can be arranged on the screen (the core's tables):
   // the design board as it is, and the arrangements for phones; the one
   // shown now.
@@ -258,16 +262,48 @@
 
   // ---- The board in the window -----------------------------------------------------
 
-  function fit() {
+  // The most that a phone's browser bars take of the window's height: the
+  // address bar, and Safari's toolbar with it.
+  const BARS = 120;
+
+  // The window's size to fit the board to. While the page scrolls, a phone's
+  // browser shows and hides its bars, and the window's height alone changes
+  // by no more than they take: the board is then left as it is, chosen and
+  // fitted for the steady height, so that nothing moves under a finger.
+  // Turning the phone (a new width) or any larger change fits it anew.
+  function windowSize() {
     const width = document.documentElement.clientWidth || window.innerWidth;
     const height = document.documentElement.clientHeight || window.innerHeight;
+    if (view.scrolls && width === fitted.width && Math.abs(height - fitted.height) <= BARS) {
+      return fitted;
+    }
+    return { width, height };
+  }
+
+  function fit(size = windowSize()) {
+    fitted = size;
+    const { width, height } = size;
     const chosen = game.arrangementFor(width, height);
-    if (chosen !== arrangement) arrange(chosen);
+    if (chosen !== arrangement) {
+      arrange(chosen);
+      // Arranged anew (the phone turned), the playing part is in the window.
+      window.scrollTo(0, 0);
+    }
     const a = arrangements[arrangement];
-    const scale = Math.min(width / a.pxWidth, height / a.pxHeight);
+    const scale = game.fitScale(arrangement, width, height);
     view.scale = scale;
     view.left = Math.round((width - a.pxWidth * scale) / 2);
+    // The whole board in the middle of the window where it fits; else its
+    // playing part, and the texts below it are scrolled to.
     view.top = Math.round((height - a.pxHeight * scale) / 2);
+    view.scrolls = view.top < 0 && !over;
+    if (view.scrolls) {
+      view.top = Math.max(0, Math.round((height - a.pxFold * scale) / 2));
+      stageEl.style.height = Math.ceil(2 * view.top + a.pxHeight * scale) + "px";
+    } else {
+      stageEl.style.height = "";
+    }
+    document.documentElement.classList.toggle("scrolls", view.scrolls);
     boardEl.style.transform =
       "translate(" + view.left + "px, " + view.top + "px) scale(" + scale + ")";
     // The pictures' sizes follow the window by themselves on the design
@@ -331,16 +367,21 @@
   // the arrangement shown to the design board (-1, -1 where the screen
   // shows no part of it).
   function twipsAt(event) {
-    const x = Math.floor((event.clientX - view.left) / view.scale);
-    const y = Math.floor((event.clientY - view.top) / view.scale);
+    const [bx, by] = boardPoint(event);
+    const x = Math.floor(bx);
+    const y = Math.floor(by);
     const at = game.boardPoint(
       x * twipsPerPixel + Math.floor(twipsPerPixel / 2),
       y * twipsPerPixel + Math.floor(twipsPerPixel / 2));
     return at < 0 ? [-1, -1] : [Math.floor(at / 16384), at % 16384];
   }
 
+  // The board pixel under a point of the window (a pointer, a finger). Where
+  // the page scrolls the board scrolls with it.
   function boardPoint(event) {
-    return [(event.clientX - view.left) / view.scale, (event.clientY - view.top) / view.scale];
+    const x = event.clientX + (view.scrolls ? window.scrollX : 0);
+    const y = event.clientY + (view.scrolls ? window.scrollY : 0);
+    return [(x - view.left) / view.scale, (y - view.top) / view.scale];
   }
 
   // ---- Input -----------------------------------------------------------------------
@@ -409,12 +450,26 @@
   // tapped at once, and the button did nothing. While a box is dragged
   // every touch is held (a second finger zooms nothing); otherwise only one
   // finger's moves, so that two fingers may still zoom the page. A touch
-  // that starts on a button is left to be a tap.
+  // that starts on a button is left to be a tap. Where the page scrolls to
+  // its texts, only a finger that starts on a box is held: a swipe that
+  // starts anywhere else (a text, the surround, empty board) scrolls the
+  // page, as on any page.
+  let touchHeld = true;
   function holdTouch(event) {
     if (!event.cancelable) return;
-    if (drag === null && (event.type !== "touchmove" || event.touches.length !== 1)) return;
+    if (event.type === "touchstart" && event.touches.length === 1) {
+      touchHeld = !view.scrolls || drag !== null || onBox(event.touches[0]);
+    }
+    if (drag === null && (event.type !== "touchmove" || event.touches.length !== 1 || !touchHeld)) return;
     if (event.type === "touchstart" && event.target.closest && event.target.closest("button")) return;
     event.preventDefault();
+  }
+
+  // Whether a point of the window shows a box, one a press takes or one
+  // that stays.
+  function onBox(point) {
+    const [x, y] = twipsAt(point);
+    return game.pointerAt(x, y) !== 0;
   }
 
   function onPointerMove(event) {
@@ -528,6 +583,8 @@
     endPress();
     boardEl.inert = true;
     boardEl.hidden = true;
+    // The notice takes the window: nothing is left to scroll to.
+    fit();
     showNotice(MESSAGES.ended, true);
   }
 
@@ -568,6 +625,7 @@
       items: () => json(module._tv_items(g)),
       arrangements: () => json(module._tv_arrangements(g)),
       arrangementFor: (width, height) => module._tv_arrangement_for(width, height),
+      fitScale: (index, width, height) => module._tv_fit_scale(index, width, height),
       setArrangement: (index) => module._tv_set_arrangement(g, index),
       boardPoint: (x, y) => module._tv_board_point(g, x, y),
     };
@@ -583,12 +641,18 @@
     for (const a of arrangements) {
       a.pxWidth = a.width / twipsPerPixel;
       a.pxHeight = a.height / twipsPerPixel;
+      a.pxFold = a.fold / twipsPerPixel;
     }
+    // The game opens at the top of the page, its playing part in the window,
+    // whatever was scrolled to before a reload.
+    if ("scrollRestoration" in history) history.scrollRestoration = "manual";
     fit();
     window.addEventListener("resize", () => {
+      const size = windowSize();
+      if (size.width === fitted.width && size.height === fitted.height) return;
       cancelPress();
       const before = arrangement;
-      fit();
+      fit(size);
       // Arranged anew (the phone turned): a lifted box goes back, and what
       // is drawn over the board (the ring) follows.
       if (arrangement !== before) {
