@@ -111,10 +111,19 @@ async function act(page, run, rng, log) {
   const info = await S.readPage(page);
   const boxes = info.shown.filter((s) => !info.controls[`Image3(${s})`].hidden);
   const zones = Object.values(S.DROP);
-  const anywhere = () => ({
-    x: info.board.x + rng.next() * info.board.width,
-    y: info.board.y + rng.next() * info.board.height,
-  });
+  // Anywhere on the board but Exit, which would end the game.
+  const exit = info.controls.Command5;
+  const offExit = (p) => !(p.x >= exit.x - 3 && p.x < exit.x + exit.width + 3 &&
+    p.y >= exit.y - 3 && p.y < exit.y + exit.height + 3);
+  const anywhere = () => {
+    for (;;) {
+      const p = {
+        x: info.board.x + rng.next() * info.board.width,
+        y: info.board.y + rng.next() * info.board.height,
+      };
+      if (offExit(p)) return p;
+    }
+  };
   const onBox = () => S.boxPoint(info, rng.pick(boxes));
   const onZone = () => {
     const z = info.controls[rng.pick(zones)];
