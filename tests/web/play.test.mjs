@@ -231,7 +231,8 @@ after(async () => {
   await site.close();
 });
 
-for (const run of RUNS) {
+// The drag runs play the three scenarios; the runs without a drag, the win.
+for (const run of [...RUNS, ...TAP_RUNS]) {
   describe(run.name, () => {
     let browser;
     before(async () => {
@@ -239,13 +240,14 @@ for (const run of RUNS) {
       browser = await browsers.get(run.browser);
     });
 
-    test("a textbook game wins", async (t) => {
+    test(run.how ? "a textbook game wins without a single drag" : "a textbook game wins", async (t) => {
       const page = await S.openGame(browser, site.url, run.device, (p) =>
         p.evaluateOnNewDocument(countClocks));
       const verdicts = await textbookGame(page, run);
       t.diagnostic(`weighings: ${verdicts.join(", ")}`);
       await page.close();
     });
+    if (run.how) return;
 
     test("a wrong throw locks the board, New attempt frees it", async () => {
       const page = await S.openGame(browser, site.url, run.device);
@@ -257,24 +259,6 @@ for (const run of RUNS) {
       const page = await S.openGame(browser, site.url, run.device, (p) =>
         p.evaluateOnNewDocument(countClocks));
       await exitGame(page, run);
-      await page.close();
-    });
-  });
-}
-
-for (const run of TAP_RUNS) {
-  describe(run.name, () => {
-    let browser;
-    before(async () => {
-      if (!browsers.has(run.browser)) browsers.set(run.browser, S.launch(run.browser));
-      browser = await browsers.get(run.browser);
-    });
-
-    test("a textbook game wins without a single drag", async (t) => {
-      const page = await S.openGame(browser, site.url, run.device, (p) =>
-        p.evaluateOnNewDocument(countClocks));
-      const verdicts = await textbookGame(page, run);
-      t.diagnostic(`weighings: ${verdicts.join(", ")}`);
       await page.close();
     });
   });
