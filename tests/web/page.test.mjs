@@ -1,9 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Tarvoline developers
 // SPDX-License-Identifier: MIT
 // The page itself: the board against the desktop window's pixels, its fit on
-// every screen, the pointer's shapes, what a screen reader is told, drags that
-// are interrupted or joined by a second finger, and browsers that cannot run
-// the game; the fit and the failures to start in WebKit too.
+// every screen and the pictures it asks for there, its first frame before
+// the core is in, the pointer's shapes, what a screen reader is told, drags
+// that are interrupted or joined by a second finger, and browsers that
+// cannot run the game; the fit and the failures to start in WebKit too.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
@@ -113,12 +114,25 @@ describe("the board", () => {
     ["narrowUpright", "webkit", { y: 0, height: 900 }, 2, "upright"],
     ["narrowUpright", "chromium", { y: 0, height: 900 }, 2, "upright"],
   ];
+  // The pictures the page has asked for (Resource Timing: whether the
+  // network, the HTTP cache or the service worker answered), and those it
+  // had asked for when the board became ready.
+  function recordPictures() {
+    window.__asked = () => performance.getEntriesByType("resource").map((e) => e.name)
+      .filter((name) => /\/pictures\//.test(name));
+    new MutationObserver((list, observer) => {
+      if (document.body?.dataset.state !== "ready") return;
+      window.__askedBeforeReady = window.__asked();
+      observer.disconnect();
+    }).observe(document, { attributes: true, subtree: true, attributeFilter: ["data-state"] });
+  }
+  const stem = (url) => /\/pictures\/(.+?)(@\d+x)?\.webp$/.exec(url)[1];
   for (const [device, browserName, expected, density, arrangement, backgroundDensity = density] of FITS) {
-    test(`fits a ${device} viewport in ${browserName}, pictures drawn for ${density}x`, async () => {
+    test(`fits a ${device} viewport in ${browserName}, pictures drawn for ${density}x, each asked for once`, async () => {
       const browser = await engine(browserName);
       try {
         const d = S.DEVICES[device];
-        const page = await S.openGame(browser, site.url, d);
+        const page = await S.openGame(browser, site.url, d, (p) => p.evaluateOnNewDocument(recordPictures));
         await S.pictureDrawn(page);
         const info = await S.readPage(page);
         for (const [k, v] of Object.entries(expected)) {
@@ -144,6 +158,21 @@ describe("the board", () => {
           assert.match(src, drawnFor(/\/background[.@]/.test(src) ? backgroundDensity : density));
         }
         await S.shoot(page, `fit-${device}-${browserName}`);
+        // Until the board was ready only the pictures it shows were asked
+        // for; then, the page idle, the bubbles and the tilted scales; every
+        // picture once, at the density it is drawn at.
+        const drawn = new Set(sources.map(stem));
+        const beforeReady = await page.evaluate(() => window.__askedBeforeReady);
+        assert.ok(beforeReady.length > 0);
+        for (const url of beforeReady) assert.ok(drawn.has(stem(url)), `${url} asked for before the board was ready`);
+        await page.waitForFunction(() => ["bubble-success", "bubble-failure", "scale-left-down",
+          "scale-right-down-103x30"].every((p) => window.__asked().some((u) => u.includes(p))), { timeout: 10000 });
+        const asked = await page.evaluate(() => window.__asked());
+        assert.equal(new Set(asked).size, asked.length, `a picture asked for twice: ${asked.join(" ")}`);
+        assert.equal(new Set(asked.map(stem)).size, asked.length, `a picture at two densities: ${asked.join(" ")}`);
+        for (const url of asked) {
+          assert.match(url, drawnFor(/\/background[.@]/.test(url) ? backgroundDensity : density));
+        }
         await page.close();
       } finally {
         await release(browser);
@@ -192,6 +221,194 @@ describe("the board", () => {
     assert.deepEqual(overflowing, []);
     assert.equal(keys.length, 60);
     for (const key of keys) assert.ok(served.includes(`data-key="${key}"`), `${key} not in the page`);
+  });
+});
+
+describe("before the core is in", () => {
+  // The page opened in a context of its own (no service worker answers)
+  // with tarvoline.wasm held back until release() is called; every script
+  // error and error message noted.
+  async function heldBack(device) {
+    const context = await chromium.createBrowserContext();
+    const page = await context.newPage();
+    await page.setViewport(device);
+    const errors = [];
+    page.on("pageerror", (e) => errors.push(e.message));
+    page.on("console", (m) => m.type() === "error" && errors.push(m.text()));
+    let held = null;
+    let arrived;
+    const wasm = new Promise((resolve) => { arrived = resolve; });
+    await page.setRequestInterception(true);
+    page.on("request", (request) => {
+      if (request.url().endsWith("/tarvoline.wasm")) {
+        held = request;
+        arrived();
+      } else {
+        request.continue();
+      }
+    });
+    await page.goto(site.url, { waitUntil: "domcontentloaded" });
+    await wasm;
+    await page.evaluate(() => document.fonts.ready);
+    await S.pictureDrawn(page);
+    return {
+      page,
+      errors,
+      release: async () => {
+        await held.continue();
+        await page.waitForSelector('body[data-state="ready"]', { timeout: 30000 });
+        await S.pictureDrawn(page);
+      },
+      close: () => context.close(),
+    };
+  }
+
+  // The board as a player sees it: where it stands, how it is arranged, and
+  // every control's place, whether it shows, its state and its words.
+  async function seen(page) {
+    const info = await S.readPage(page);
+    const words = await page.evaluate(() => Array.from(document.querySelectorAll("#board [data-key]"),
+      (el) => `${el.dataset.key} ${el.textContent} ${el.getAttribute("aria-label") ?? ""}`));
+    return { board: info.board, arrangement: info.arrangement, controls: info.controls, shown: info.shown, words };
+  }
+
+  // Screen pixels that differ between two screenshots, leaving out the
+  // rectangles given (CSS px, `ratio` device pixels each). A level or two of
+  // a colour is not a difference: Chromium may resample a picture's edge
+  // pixels a level apart when it draws the board again.
+  function differing(a, b, ratio, leaveOut) {
+    let different = 0;
+    for (let y = 0; y < a.height; y++) {
+      for (let x = 0; x < a.width; x++) {
+        const cx = x / ratio;
+        const cy = y / ratio;
+        if (leaveOut.some((r) => cx >= r.x - 3 && cx < r.x + r.width + 3 && cy >= r.y - 3 &&
+            cy < r.y + r.height + 3)) {
+          continue;
+        }
+        const p = a.pixel(x, y);
+        const q = b.pixel(x, y);
+        if (Math.max(Math.abs(p[0] - q[0]), Math.abs(p[1] - q[1]), Math.abs(p[2] - q[2])) > 2) different++;
+      }
+    }
+    return different;
+  }
+
+  for (const [device, arrangement] of [["desktop", "design"], ["phonePortrait", "upright"],
+    ["phoneLandscape", "sideways"]]) {
+    test(`${device}: the first frame is the board, arranged ${arrangement}, and the ready board the same picture`, async () => {
+      const d = S.DEVICES[device];
+      const held = await heldBack(d);
+      try {
+        const { page } = held;
+        const first = await seen(page);
+        assert.equal(first.arrangement, arrangement);
+        assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("board")).visibility),
+          "visible");
+        assert.ok(first.board.width > 300 && first.board.height > 300, JSON.stringify(first.board));
+        assert.equal(await page.evaluate(() => document.body.dataset.state ?? null), null, "the core is held back");
+        // The loading words come after a second, over the board (tested
+        // below): the board under them is what is compared.
+        await page.addStyleTag({ content: "#stage::before, #stage::after { content: none !important; }" });
+        const before = await S.shoot(page, `first-frame-${device}`);
+
+        await held.release();
+        const ready = await seen(page);
+        assert.deepEqual(ready, first);
+        const after = await S.shoot(page, `first-frame-${device}-ready`);
+        // The ring of the keys and the focused button are the ready board's own.
+        const leaveOut = await page.evaluate(() => Array.from(
+          document.querySelectorAll(".key-ring:not([hidden]), .keys-hint:not([hidden])"))
+          .concat(document.activeElement && document.activeElement !== document.body ? [document.activeElement] : [])
+          .map((el) => { const r = el.getBoundingClientRect(); return { x: r.left, y: r.top, width: r.width, height: r.height }; }));
+        assert.equal(after.width, before.width);
+        const different = differing(before, after, d.deviceScaleFactor, leaveOut);
+        assert.equal(different, 0, `${different} pixels differ from the first frame`);
+        assert.deepEqual(held.errors, []);
+      } finally {
+        await held.close();
+      }
+    });
+  }
+
+  // The page's first frame chooses the arrangement by media conditions the
+  // build writes; the game, once in, by the core. At windows all over, and
+  // at and beside every shape and size where the choice changes, the two
+  // choose alike.
+  test("the first frame's arrangement is the core's at every window", async () => {
+    const page = await S.openGame(chromium, site.url, S.DEVICES.desktop);
+    try {
+      const shapes = await page.evaluate(() =>
+        JSON.parse(document.getElementById("arrangement-media").textContent));
+      const windows = [];
+      for (let w = 240; w <= 1500; w += 84) {
+        for (let h = 240; h <= 1200; h += 64) windows.push([w, h]);
+      }
+      // Where the design board becomes too small, and each edge between shapes,
+      // in windows too small for the design board.
+      for (const w of [712, 713]) for (const h of [400, 509, 510, 900]) windows.push([w, h], [h, w]);
+      for (const [, media] of shapes.media) {
+        for (const [, p, q] of media.matchAll(/aspect-ratio [<>]=? (\d+)\/(\d+)/g)) {
+          const k = Math.max(1, Math.floor(480 / Math.max(Number(p), Number(q))));
+          const [w, h] = [Number(p) * k, Number(q) * k];
+          windows.push([w, h], [w + 1, h], [w, h + 1]);
+        }
+      }
+      assert.ok(windows.length > 250);
+      const wrong = [];
+      for (const [width, height] of windows) {
+        await page.setViewport({ width, height, deviceScaleFactor: 1 });
+        const [media, core] = await page.evaluate(() => new Promise((resolve) => {
+          requestAnimationFrame(() => requestAnimationFrame(() => {
+            const s = JSON.parse(document.getElementById("arrangement-media").textContent);
+            const chosen = s.media.find(([, m]) => matchMedia(m).matches);
+            resolve([chosen ? s.arrangements[chosen[0]].name : "none",
+              document.getElementById("board").dataset.arrangement]);
+          }));
+        }));
+        if (media !== core) wrong.push(`${width}x${height}: ${media}, the core ${core}`);
+      }
+      assert.deepEqual(wrong, []);
+    } finally {
+      await page.close();
+    }
+  });
+
+  test("presses, a tap and keys before the core is in leave a fresh game", async () => {
+    const d = S.DEVICES.phonePortrait;
+    const held = await heldBack(d);
+    try {
+      const { page } = held;
+      const info = await S.readPage(page);
+      const centre = (key) => {
+        const c = info.controls[key];
+        return { x: c.x + c.width / 2, y: c.y + c.height / 2 };
+      };
+      // A box dragged to a pan with the mouse and with a finger, a weighing
+      // button clicked and tapped, keys pressed on it and on the board.
+      const box = S.boxPoint(info, S.topBox(info.shown, "tray"));
+      const pan = S.freePoint(info, S.DROP.leftPan);
+      await S.drag(page, "mouse", box, pan);
+      await S.drag(page, "touch", box, pan);
+      await S.tap(page, "mouse", centre("Command1"));
+      await S.tap(page, "touch", centre("Command2"));
+      await S.tap(page, "touch", box);
+      for (const key of ["Tab", "Enter", "Space", "ArrowLeft", "Tab", "Enter"]) await page.keyboard.press(key);
+      // Held long enough for the loading words.
+      await page.waitForFunction(() => getComputedStyle(document.getElementById("stage"), "::before")
+        .visibility === "visible", { timeout: 10000 });
+      await held.release();
+      const played = await seen(page);
+
+      const fresh = await S.openGame(chromium, site.url, d);
+      await S.pictureDrawn(fresh);
+      const opened = await seen(fresh);
+      await fresh.close();
+      assert.deepEqual(played, opened);
+      assert.deepEqual(held.errors, []);
+    } finally {
+      await held.close();
+    }
   });
 });
 

@@ -2,10 +2,15 @@
 // SPDX-License-Identifier: MIT
 #include "ui/web/board_data.h"
 
+#include "ui/arrangement.h"
 #include "ui/names.h"
 #include "ui/web/picture_files.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <numeric>
+#include <optional>
 
 namespace tarvoline::web {
 
@@ -71,6 +76,113 @@ std::string share(long long part, long long whole)
     return std::to_string(tenThousandths / 10000) + "." + fraction;
 }
 
+// A window's shape, width / height, as a fraction in lowest terms.
+struct Shape {
+    long long w = 0, h = 1;
+
+    static Shape of(long long w, long long h)
+    {
+        const long long g = std::gcd(w, h);
+        return {w / g, h / g};
+    }
+    friend bool operator<(const Shape& a, const Shape& b) { return a.w * b.h < b.w * a.h; }
+    friend bool operator==(const Shape& a, const Shape& b) { return a.w * b.h == b.w * a.h; }
+    std::string text() const { return std::to_string(w) + "/" + std::to_string(h); }
+};
+
+// The arrangement the core chooses for windows of a shape too small for the
+// design board: the window scaled down by a power of two, which keeps its
+// shape exactly, to far below the design board's smallest scale.
+std::size_t chosenFor(const Shape& s)
+{
+    return layout::arrangementFor(std::ldexp(static_cast<double>(s.w), -40),
+                                  std::ldexp(static_cast<double>(s.h), -40));
+}
+
+// A run of shapes, each end left open (none), or taken in or left out.
+struct ShapeRange {
+    std::size_t arrangement = 0;
+    std::optional<Shape> from, to;
+    bool fromIn = false, toIn = false;
+
+    std::string media() const
+    {
+        std::string m;
+        if (from) {
+            m = "(aspect-ratio " + std::string(fromIn ? ">= " : "> ") + from->text() + ")";
+        }
+        if (to) {
+            m += (m.empty() ? "" : " and ") + std::string("(aspect-ratio ") +
+                 (toIn ? "<= " : "< ") + to->text() + ")";
+        }
+        return m;
+    }
+};
+
+// Below the design board's smallest scale the choice depends on the shape
+// alone: each arrangement's scale is min(W / width, H / height), so two of
+// them can change places only where W / H is one arrangement's width over
+// another's height. Between those shapes, and at each, the core is asked.
+std::vector<ShapeRange> shapeRanges()
+{
+    std::vector<Shape> edges;
+    for (const layout::Arrangement& a : layout::kArrangements) {
+        for (const layout::Arrangement& b : layout::kArrangements) {
+            edges.push_back(Shape::of(a.width, b.height));
+        }
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    const auto between = [](const Shape& a, const Shape& b) {
+        return Shape::of(a.w * b.h + b.w * a.h, 2 * a.h * b.h);
+    };
+    std::vector<ShapeRange> out;
+    // Open runs and single shapes in turn, merged where the choice is the same.
+    const auto add = [&out](std::size_t chosen, std::optional<Shape> from, bool fromIn,
+                            std::optional<Shape> to, bool toIn) {
+        if (!out.empty() && out.back().arrangement == chosen) {
+            out.back().to = to;
+            out.back().toIn = toIn;
+        } else {
+            out.push_back({chosen, from, to, fromIn, toIn});
+        }
+    };
+    add(chosenFor(Shape::of(edges.front().w, 2 * edges.front().h)), std::nullopt, false,
+        edges.front(), false);
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+        add(chosenFor(edges[i]), edges[i], true, edges[i], true);
+        if (i + 1 < edges.size()) {
+            add(chosenFor(between(edges[i], edges[i + 1])), edges[i], false, edges[i + 1], false);
+        } else {
+            add(chosenFor(Shape::of(2 * edges[i].w, edges[i].h)), edges[i], false, std::nullopt,
+                false);
+        }
+    }
+    return out;
+}
+
+// The design board's smallest size in CSS pixels, as a media feature value.
+std::string smallest(int twips)
+{
+    const double px = layout::kSmallestDesignScale * twips / layout::kTwipsPerPixel;
+    std::string text = std::to_string(std::round(px * 10000) / 10000);
+    while (text.back() == '0') {
+        text.pop_back();
+    }
+    if (text.back() == '.') {
+        text.pop_back();
+    }
+    return text + "px";
+}
+
+// The windows the design board is shown in at its smallest scale or more.
+std::string designBySize()
+{
+    const layout::Arrangement& design = layout::kArrangements[0];
+    return "(width >= " + smallest(design.width) + ") and (height >= " + smallest(design.height) +
+           ")";
+}
+
 // "pictures/box-55x27.webp 55w, pictures/box-55x27@2x.webp 110w": a
 // picture's files at each density.
 std::string srcset(Asset asset, PictureSize size)
@@ -122,16 +234,65 @@ std::string controlKey(const ControlRef& ref)
     return {};
 }
 
-std::string pictureSizes(int width)
+std::vector<ArrangementMedia> arrangementMedia()
 {
-    constexpr int boardWidth = layout::kClientWidth / layout::kTwipsPerPixel;
-    constexpr int boardHeight = layout::kClientHeight / layout::kTwipsPerPixel;
-    // The board fills the width of a window narrower than its own shape,
-    // the height of any other. Said with a media condition, not min():
-    // WebKit 2.50 would take the width of the window and fetch the largest
-    // picture everywhere (calc() it takes, min() it does not).
-    return "(max-aspect-ratio: " + std::to_string(boardWidth) + "/" + std::to_string(boardHeight) +
-           ") " + share(width, boardWidth) + "vw, " + share(width, boardHeight) + "vh";
+    std::vector<ArrangementMedia> out{{0, designBySize()}};
+    for (const ShapeRange& r : shapeRanges()) {
+        out.push_back({r.arrangement, r.media()});
+    }
+    return out;
+}
+
+std::string pictureSizes(const std::vector<Width>& widths)
+{
+    // The design board first, where it is chosen by its size; then each
+    // run of shapes. In each, the board fills the width of a window
+    // narrower than its own shape, the height of any other. Said with media
+    // conditions, not min(): WebKit 2.50 would take the width of the window
+    // and fetch the largest picture everywhere.
+    std::vector<ShapeRange> runs{{0, std::nullopt, std::nullopt, false, false}};
+    const std::vector<ShapeRange> shapes = shapeRanges();
+    runs.insert(runs.end(), shapes.begin(), shapes.end());
+    const std::string bySize = designBySize();
+    std::vector<std::string> entries;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const ShapeRange& r = runs[i];
+        const layout::Arrangement& a = layout::kArrangements.at(r.arrangement);
+        const Width& w = widths.at(r.arrangement);
+        const std::string media = i == 0 ? bySize : r.media();
+        const Shape own = Shape::of(a.width, a.height);
+        const bool alwaysNarrower = r.to && (*r.to < own || *r.to == own);
+        const bool neverNarrower = r.from && (own < *r.from || own == *r.from);
+        const std::string byWidth = share(w.num, w.den * a.width) + "vw";
+        const std::string byHeight = share(w.num, w.den * a.height) + "vh";
+        const auto both = [](const std::string& x, const std::string& y) {
+            return x.empty() ? y : y.empty() ? x : x + " and " + y;
+        };
+        if (!neverNarrower && !alwaysNarrower) {
+            entries.push_back(both(media, "(aspect-ratio <= " + own.text() + ")") + " " + byWidth);
+        }
+        const std::string last = alwaysNarrower ? byWidth : byHeight;
+        // The last run needs no condition: every window the others leave is its.
+        entries.push_back(i + 1 == runs.size() || media.empty() ? last : media + " " + last);
+    }
+    std::string out;
+    for (const std::string& e : entries) {
+        out += (out.empty() ? "" : ", ") + e;
+    }
+    return out;
+}
+
+std::vector<Width> backgroundWidths()
+{
+    const layout::Arrangement& design = layout::kArrangements[0];
+    std::vector<Width> out;
+    for (const layout::Arrangement& a : layout::kArrangements) {
+        // As wide as the arrangement, or as its height needs to be covered.
+        const long long byHeight = static_cast<long long>(a.height) * design.width;
+        const long long byWidth = static_cast<long long>(a.width) * design.height;
+        out.push_back(byHeight > byWidth ? Width{byHeight, design.height} : Width{a.width, 1});
+    }
+    return out;
 }
 
 std::string backgroundSrcset()
@@ -169,7 +330,15 @@ std::vector<ControlData> boardControls()
             const PictureSize size = pictureSize(l);
             c.rect = {l.left, l.top, l.width, l.height};
             c.border = l.border;
-            c.sizes = pictureSizes(size.width);
+            // Its picture is drawn as wide as the control less its frame,
+            // in each arrangement.
+            std::vector<Width> widths;
+            for (const layout::Arrangement& a : layout::kArrangements) {
+                const Frame shown = layout::shownControl(a, ref, c.rect);
+                widths.push_back(
+                    {size.width * layout::kTwipsPerPixel + shown.width - c.rect.width});
+            }
+            c.sizes = pictureSizes(widths);
             break;
         }
         case ControlKind::Shape: {
