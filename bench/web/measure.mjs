@@ -410,17 +410,23 @@ function twoDensities(requests) {
   return [...densities.values()].filter((d) => d.size > 1).length;
 }
 
-// The bytes the host sent from the first request until the board was ready
-// (the game: taking input; the floor: loaded), at Lighthouse's phone screen.
+// The bytes transferred for the requests made before the board was ready
+// (the game: taking input, its "board-ready" mark; the floor: loaded), at
+// Lighthouse's phone screen, by Resource Timing's transfer sizes.
 async function bytesBeforeReady(browser, host, file) {
   const context = await browser.createBrowserContext();
   try {
-    const seen = host.log.length;
     const page = await context.newPage();
     await page.setViewport(LH_PHONE);
     await page.goto(host.url + file);
     if (file === "") await page.waitForSelector('body[data-state="ready"]', { timeout: 30000 });
-    const sent = host.log.slice(seen).reduce((sum, r) => sum + r.bytes, 0);
+    await S.pictureDrawn(page);
+    const sent = await page.evaluate(() => {
+      const mark = performance.getEntriesByName("board-ready")[0];
+      const ready = mark ? mark.startTime : Infinity;
+      return performance.getEntriesByType("navigation").concat(performance.getEntriesByType("resource"))
+        .filter((e) => e.startTime < ready).reduce((sum, e) => sum + e.transferSize, 0);
+    });
     await page.close();
     return sent;
   } finally {
@@ -444,7 +450,9 @@ async function reportLighthouse(browser, root) {
       const figure = (id) => median(runs.map((r) => r.audits[id].numericValue));
       const requests = runs.map((r) => r.audits["network-requests"].details?.items ?? []);
       const bytes = [];
-      for (let i = 0; i < LH_RUNS; i++) bytes.push(await bytesBeforeReady(browser, host, file));
+      for (let i = 0; preset === "mobile" && i < LH_RUNS; i++) {
+        bytes.push(await bytesBeforeReady(browser, host, file));
+      }
       const lcpElement = runs[0].audits["largest-contentful-paint-element"];
       rows.push({
         name: `${which} (${preset})`,
@@ -457,7 +465,7 @@ async function reportLighthouse(browser, root) {
         twice: Math.max(...requests.map(twoDensities)),
         requests: median(requests.map((r) => r.length)),
         transferred: median(requests.map((r) => r.reduce((s, q) => s + (q.transferSize || 0), 0))),
-        beforeReady: median(bytes),
+        beforeReady: bytes.length ? median(bytes) : null,
         lcpElement: lcpElement?.details?.items?.[0]?.items?.[0]?.node?.selector ??
           (lcpElement?.errorMessage ? "(Lighthouse could not tell)" : "-"),
       });
@@ -468,7 +476,7 @@ async function reportLighthouse(browser, root) {
     for (const r of rows) {
       console.log(`| ${r.name} | ${r.score} | ${ms(r.fcp)} | ${ms(r.lcp)} | ${ms(r.si)} | ` +
         `${ms(r.tbt)} | ${r.cls.toFixed(3)} | ${r.twice} | ${r.requests} | ${kb(r.transferred)} | ` +
-        `${kb(r.beforeReady)} | ${r.lcpElement} |`);
+        `${r.beforeReady === null ? "-" : kb(r.beforeReady)} | ${r.lcpElement} |`);
     }
     console.log("Targets (game, mobile): LCP at most 1200 ms, Speed Index at most 850 ms, TBT at " +
       "most 120 ms, score at least 98, no picture at two densities, at most 130 KB before ready.");

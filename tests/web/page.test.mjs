@@ -115,24 +115,20 @@ describe("the board", () => {
     ["narrowUpright", "chromium", { y: 0, height: 900 }, 2, "upright"],
   ];
   // The pictures the page has asked for (Resource Timing: whether the
-  // network, the HTTP cache or the service worker answered), and those it
-  // had asked for when the board became ready.
-  function recordPictures() {
-    window.__asked = () => performance.getEntriesByType("resource").map((e) => e.name)
-      .filter((name) => /\/pictures\//.test(name));
-    new MutationObserver((list, observer) => {
-      if (document.body?.dataset.state !== "ready") return;
-      window.__askedBeforeReady = window.__asked();
-      observer.disconnect();
-    }).observe(document, { attributes: true, subtree: true, attributeFilter: ["data-state"] });
-  }
+  // network, the HTTP cache or the service worker answered), all or only
+  // before the board was ready.
+  const asked = (page, beforeReady) => page.evaluate((before) => {
+    const ready = performance.getEntriesByName("board-ready")[0].startTime;
+    return performance.getEntriesByType("resource")
+      .filter((e) => /\/pictures\//.test(e.name) && (!before || e.startTime < ready)).map((e) => e.name);
+  }, beforeReady);
   const stem = (url) => /\/pictures\/(.+?)(@\d+x)?\.webp$/.exec(url)[1];
   for (const [device, browserName, expected, density, arrangement, backgroundDensity = density] of FITS) {
     test(`fits a ${device} viewport in ${browserName}, pictures drawn for ${density}x, each asked for once`, async () => {
       const browser = await engine(browserName);
       try {
         const d = S.DEVICES[device];
-        const page = await S.openGame(browser, site.url, d, (p) => p.evaluateOnNewDocument(recordPictures));
+        const page = await S.openGame(browser, site.url, d);
         await S.pictureDrawn(page);
         const info = await S.readPage(page);
         for (const [k, v] of Object.entries(expected)) {
@@ -161,16 +157,22 @@ describe("the board", () => {
         // Until the board was ready only the pictures it shows were asked
         // for; then, the page idle, the bubbles and the tilted scales; every
         // picture once, at the density it is drawn at.
-        const drawn = new Set(sources.map(stem));
-        const beforeReady = await page.evaluate(() => window.__askedBeforeReady);
+        const drawn = new Set(await page.evaluate(() => Array.from(
+          document.querySelectorAll("#board > :not([hidden]) > img, #board > img"), (i) => i.currentSrc)
+          .filter((src) => src)).then((shown) => shown.map(stem)));
+        let all = null;
+        const beforeReady = await asked(page, true);
         assert.ok(beforeReady.length > 0);
         for (const url of beforeReady) assert.ok(drawn.has(stem(url)), `${url} asked for before the board was ready`);
-        await page.waitForFunction(() => ["bubble-success", "bubble-failure", "scale-left-down",
-          "scale-right-down-103x30"].every((p) => window.__asked().some((u) => u.includes(p))), { timeout: 10000 });
-        const asked = await page.evaluate(() => window.__asked());
-        assert.equal(new Set(asked).size, asked.length, `a picture asked for twice: ${asked.join(" ")}`);
-        assert.equal(new Set(asked.map(stem)).size, asked.length, `a picture at two densities: ${asked.join(" ")}`);
-        for (const url of asked) {
+        const later = ["bubble-success", "bubble-failure", "scale-left-down", "scale-right-down-103x30"];
+        for (let i = 0; i < 100 && !later.every((p) => (all ?? []).some((u) => u.includes(p))); i++) {
+          if (i) await new Promise((resolve) => setTimeout(resolve, 100));
+          all = await asked(page, false);
+        }
+        assert.ok(later.every((p) => all.some((u) => u.includes(p))), `not asked for later: ${all.join(" ")}`);
+        assert.equal(new Set(all).size, all.length, `a picture asked for twice: ${all.join(" ")}`);
+        assert.equal(new Set(all.map(stem)).size, all.length, `a picture at two densities: ${all.join(" ")}`);
+        for (const url of all) {
           assert.match(url, drawnFor(/\/background[.@]/.test(url) ? backgroundDensity : density));
         }
         await page.close();

@@ -135,7 +135,34 @@ std::string arrangementStyle(const std::vector<ControlData>& controls,
             const Frame f = layout::shownControl(a, layout::kStacking.at(i), d.rect);
             const int top =
                 d.kind == layout::ControlKind::Image ? states[i].top + f.top - d.rect.top : f.top;
-            css += board + ">[data-key=\"" + d.key + "\"]{" + place(f, top) + "}\n";
+            // Another arrangement says only what differs from the design
+            // board's place.
+            std::string style = place(f, top);
+            if (k != 0) {
+                const int designTop =
+                    d.kind == layout::ControlKind::Image ? states[i].top : d.rect.top;
+                style.clear();
+                const auto add = [&style](std::string_view name, int twips) {
+                    style += (style.empty() ? "" : ";") + std::string(name) + ":" +
+                             pixels(twips, layout::kTwipsPerPixel);
+                };
+                if (f.left != d.rect.left) {
+                    add("left", f.left);
+                }
+                if (top != designTop) {
+                    add("top", top);
+                }
+                if (f.width != d.rect.width) {
+                    add("width", f.width);
+                }
+                if (f.height != d.rect.height) {
+                    add("height", f.height);
+                }
+                if (style.empty()) {
+                    continue;
+                }
+            }
+            css += board + ">[data-key=\"" + d.key + "\"]{" + style + "}\n";
         }
     }
     return css;
