@@ -147,7 +147,8 @@ describe("the board", () => {
         ]);
         assert.deepEqual(scroll, [0, 0]);
         const sources = await page.evaluate(() =>
-          Array.from(document.querySelectorAll("#board img[srcset]")).map((i) => i.currentSrc));
+          Array.from(document.querySelectorAll("#board > :not([hidden]) > img[srcset], #board > img[srcset]"),
+            (i) => i.currentSrc));
         assert.ok(sources.length >= 10);
         const drawnFor = (d) => (d === 2 ? /@2x\.webp$/ : /\/[^@]+\.webp$/);
         for (const src of sources) {
@@ -157,9 +158,7 @@ describe("the board", () => {
         // Until the board was ready only the pictures it shows were asked
         // for; then, the page idle, the bubbles and the tilted scales; every
         // picture once, at the density it is drawn at.
-        const drawn = new Set(await page.evaluate(() => Array.from(
-          document.querySelectorAll("#board > :not([hidden]) > img, #board > img"), (i) => i.currentSrc)
-          .filter((src) => src)).then((shown) => shown.map(stem)));
+        const drawn = new Set(sources.map(stem));
         let all = null;
         const beforeReady = await asked(page, true);
         assert.ok(beforeReady.length > 0);
