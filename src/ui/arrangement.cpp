@@ -9,25 +9,35 @@ namespace tarvoline::layout {
 double fitScale(const Arrangement& a, double windowWidth, double windowHeight)
 {
     const double width = static_cast<double>(a.width) / kTwipsPerPixel;
-    const double height = static_cast<double>(a.height) / kTwipsPerPixel;
+    const double height = static_cast<double>(a.playingHeight()) / kTwipsPerPixel;
     return std::min(windowWidth / width, windowHeight / height);
 }
 
 std::size_t arrangementFor(double windowWidth, double windowHeight)
 {
-    const double design = fitScale(kArrangements[0], windowWidth, windowHeight);
-    std::size_t best = 0;
-    double bestScale = design;
-    if (design < kSmallestDesignScale) {
+    // The arrangement, whole or with a fold, that shows the board largest.
+    const auto largest = [&](bool folded, std::size_t best, double& bestScale) {
         for (std::size_t i = 1; i < kArrangements.size(); ++i) {
+            if ((kArrangements[i].fold > 0) != folded) {
+                continue;
+            }
             const double scale = fitScale(kArrangements[i], windowWidth, windowHeight);
             if (scale > bestScale) {
                 best = i;
                 bestScale = scale;
             }
         }
+        return best;
+    };
+    double scale = fitScale(kArrangements[0], windowWidth, windowHeight);
+    if (scale >= kSmallestDesignScale) {
+        return 0;
     }
-    return best;
+    const std::size_t whole = largest(false, 0, scale);
+    if (scale >= kSmallestDesignScale || std::min(windowWidth, windowHeight) > kLargestPhoneSide) {
+        return whole;
+    }
+    return largest(true, whole, scale);
 }
 
 std::optional<Point> boardPoint(const Arrangement& a, int x, int y)

@@ -8,6 +8,12 @@
 // (buttons taller than designed, texts re-wrapped). A point of the screen
 // maps back to the board through the panel under it. Nothing here depends on
 // a toolkit; the web page places the controls from these tables.
+//
+// A phone's browser keeps its own bars on the screen and leaves the page much
+// less height than the phone has. For such windows an arrangement may have a
+// fold: above it the playing part, everything a player uses during a game,
+// which must fit the window; below it only texts to read (the instructions,
+// the title, the mottos), reached by scrolling the page.
 #pragma once
 
 #include "controls/controls.h"
@@ -40,6 +46,12 @@ struct Arrangement {
     int width = 0, height = 0; // twips
     std::span<const Panel> panels;
     std::span<const Placement> placements;
+    // Where the playing part ends (twips from the top); 0 where the whole
+    // arrangement is played and shows at once.
+    int fold = 0;
+
+    // The height that must fit the window.
+    constexpr int playingHeight() const { return fold > 0 ? fold : height; }
 };
 
 // Twips from pixels, for the tables below.
@@ -93,21 +105,82 @@ inline constexpr std::array<Placement, 8> kSidewaysPlacements{{
     {label(LabelName::Label6, 5), pxFrame(738, 296, 182, 36)},
 }};
 
-inline constexpr std::array<Arrangement, 3> kArrangements{{
+// ---- A phone upright in a short window -------------------------------------------
+// Narrow enough for a 320-pixel window. The trash, the answer slot and the
+// tray in one row, the answer slot's caption re-wrapped under it; the scale
+// with its pans below, and above them, where they do not cover the zones'
+// captions, the two bubbles; the buttons two by two. The failure bubble is
+// shown through a strip of empty board of its own, since beside the left pan
+// as designed it would stand out of so narrow a board. The texts follow
+// below the fold.
+inline constexpr std::array<Panel, 5> kShortUprightPanels{{
+    {pxFrame(40, 28, 113, 222), px(4), px(0)},     // the trash and its caption
+    {pxFrame(536, 28, 111, 60), px(121), px(0)},   // the answer slot
+    {pxFrame(648, 28, 113, 222), px(236), px(0)},  // the tray and its caption
+    {pxFrame(160, 40, 120, 16), px(32), px(258)},  // above the left pan: the failure bubble
+    {pxFrame(200, 70, 316, 218), px(18), px(274)}, // the scale, its pans, the success bubble
+}};
+inline constexpr std::array<Placement, 9> kShortUprightPlacements{{
+    {label(LabelName::Label6), pxFrame(121, 62, 111, 44)},
+    {button(ButtonName::Command1), pxFrame(178, 496, 170, 36)},
+    {button(ButtonName::Command2), pxFrame(4, 496, 170, 36)},
+    {button(ButtonName::Command3), pxFrame(178, 536, 170, 36)},
+    {button(ButtonName::Command5), pxFrame(4, 536, 170, 36)},
+    {label(LabelName::Label5), pxFrame(4, 580, 344, 200)},
+    {label(LabelName::Label6, 3), pxFrame(180, 784, 168, 56)},
+    {label(LabelName::Label6, 4), pxFrame(4, 784, 172, 28)},
+    {label(LabelName::Label6, 5), pxFrame(4, 812, 172, 28)},
+}};
+
+// ---- A phone held sideways in a short window -----------------------------------------
+// The board's left part as designed (the trash, the scale, the bubbles); to
+// its right the answer slot over the tray; the four buttons in one row
+// under the scale. The instructions, the title and the mottos follow below
+// the fold.
+inline constexpr std::array<Panel, 3> kShortSidewaysPanels{{
+    {pxFrame(40, 4, 476, 284), px(4), px(0)},       // the trash, the scale, the bubbles
+    {pxFrame(536, 28, 111, 60), px(485), px(0)},    // the answer slot
+    {pxFrame(648, 28, 113, 222), px(484), px(106)}, // the tray and its caption
+}};
+inline constexpr std::array<Placement, 9> kShortSidewaysPlacements{{
+    {label(LabelName::Label6), pxFrame(484, 62, 113, 40)},
+    {button(ButtonName::Command1), pxFrame(364, 288, 116, 40)},
+    {button(ButtonName::Command2), pxFrame(244, 288, 116, 40)},
+    {button(ButtonName::Command3), pxFrame(124, 288, 116, 40)},
+    {button(ButtonName::Command5), pxFrame(4, 288, 116, 40)},
+    {label(LabelName::Label5), pxFrame(4, 336, 593, 112)},
+    {label(LabelName::Label6, 3), pxFrame(364, 452, 233, 56)},
+    {label(LabelName::Label6, 4), pxFrame(4, 452, 240, 28)},
+    {label(LabelName::Label6, 5), pxFrame(4, 480, 240, 28)},
+}};
+
+inline constexpr std::array<Arrangement, 5> kArrangements{{
     {"design", kClientWidth, kClientHeight, kDesignPanels, {}},
     {"upright", kUprightWidth, px(844), kUprightPanels, kUprightPlacements},
     {"sideways", px(926), px(376), kSidewaysPanels, kSidewaysPlacements},
+    {"upright-short", px(352), px(844), kShortUprightPanels, kShortUprightPlacements, px(576)},
+    {"sideways-short", px(601), px(512), kShortSidewaysPanels, kShortSidewaysPlacements, px(332)},
 }};
 
 // Below this scale the design board is too small to play with a finger, and
 // an arrangement that shows the board larger is taken.
 inline constexpr double kSmallestDesignScale = 0.9;
 
-// The scale an arrangement is drawn at to fit a window (CSS pixels).
+// A phone's window is at most this many CSS pixels across, held either way.
+// Only there are the texts left below the fold: a larger window (a
+// tablet's, a computer's) shows every arrangement whole.
+inline constexpr double kLargestPhoneSide = 480;
+
+// The scale an arrangement is drawn at to fit a window (CSS pixels): its
+// width and its playing part fit.
 double fitScale(const Arrangement& a, double windowWidth, double windowHeight);
 
 // Which arrangement a window shows: the design board where it shows at 0.9
-// of its size or more; otherwise the one that shows the board largest.
+// of its size or more; otherwise the whole arrangement that shows the board
+// largest, where that is at least 0.9 too; otherwise, in a phone's window,
+// the one that shows its playing part largest, texts below the fold or not.
+// Given the window's steady height, it stays as a phone's browser shows and
+// hides its bars.
 std::size_t arrangementFor(double windowWidth, double windowHeight);
 
 // The point of the design board shown at a point of the arrangement (twips),

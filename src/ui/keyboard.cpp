@@ -139,11 +139,9 @@ BoardKeys::Result BoardKeys::focusIn()
     return {true, describeRing()};
 }
 
-void BoardKeys::focusOut()
+BoardKeys::Result BoardKeys::focusOut()
 {
-    if (lifted_) {
-        putBack();
-    }
+    return lifted_ ? putBack() : Result{};
 }
 
 BoardKeys::Result BoardKeys::refresh()
@@ -270,12 +268,17 @@ BoardKeys::Result BoardKeys::lift()
             return {true, describeRing()};
         }
     }
-    const std::int16_t slot = ring_.slot;
     // The press a mouse makes on the box.
-    form_.Image3_MouseDown(slot);
+    form_.Image3_MouseDown(ring_.slot);
+    return liftedNow();
+}
+
+BoardKeys::Result BoardKeys::liftedNow()
+{
     if (!form_.dragging()) {
         return {true, {}};
     }
+    const std::int16_t slot = form_.draggedSlot;
     lifted_ = true;
     ring_ = {Ring::Kind::Back, slot, {}};
     return {true, "رفعت العلبة من " + names::placeOfSlot(slot)};
@@ -331,7 +334,11 @@ BoardKeys::Result BoardKeys::drop()
     if (ring_.kind == Ring::Kind::Back) {
         return putBack();
     }
-    const ImageName zone = ring_.zone;
+    return dropOn(ring_.zone);
+}
+
+BoardKeys::Result BoardKeys::dropOn(ImageName zone)
+{
     const layout::Zone& place = zoneOfDrop(zone);
     if (!form_.landingSlot(zone)) {
         // Where the mouse pointer would say no: the box stays lifted.
@@ -351,6 +358,158 @@ BoardKeys::Result BoardKeys::drop()
     ringOnBox(nearestBox(origin));
     speech += ". " + describeRing();
     return {true, speech};
+}
+
+// ---- The pointer ------------------------------------------------------------------
+
+BoardKeys::Result BoardKeys::press(int x, int y)
+{
+    if (gesture_.active) {
+        return {}; // one press at a time: a second finger or button starts nothing
+    }
+    if (form_.dragging() && !lifted_) {
+        return {}; // a drag is already under way
+    }
+    gesture_ = {true, x, y, lifted_, false, false};
+    if (lifted_) {
+        // What this press is waits for its release or its first move.
+        return {true, {}};
+    }
+    if (!form_.pressAt(x, y)) {
+        gesture_ = {}; // nothing there to lift: a tap there does nothing
+        return {};
+    }
+    gesture_.dragging = true;
+    return {true, {}, true};
+}
+
+BoardKeys::Result BoardKeys::moveBy(int dx, int dy)
+{
+    if (!gesture_.active || gesture_.moved ||
+        static_cast<long>(dx) * dx + static_cast<long>(dy) * dy <=
+            static_cast<long>(kTapSlop) * kTapSlop) {
+        return {};
+    }
+    gesture_.moved = true;
+    if (!gesture_.waited) {
+        return {};
+    }
+    // A drag while a box is lifted: that lift ends first, then the press
+    // takes what lies under it, as it would have with nothing lifted.
+    Result back = lifted_ ? putBack() : Result{};
+    gesture_.waited = false;
+    gesture_.dragging = form_.pressAt(gesture_.x, gesture_.y);
+    back.handled = true;
+    back.dragStarted = gesture_.dragging;
+    return back;
+}
+
+BoardKeys::Result BoardKeys::release(int x, int y)
+{
+    if (!gesture_.active) {
+        return {};
+    }
+    const Gesture g = gesture_;
+    gesture_ = {};
+    if (g.moved) {
+        if (!g.dragging || !form_.dragging()) {
+            return {};
+        }
+        // The end of a drag: the release drops the box where it is.
+        form_.releaseAt(x, y);
+        return {true, {}};
+    }
+    if (g.waited) {
+        return lifted_ ? tapWhileLifted(g.x, g.y) : Result{};
+    }
+    if (!g.dragging || !form_.dragging()) {
+        return {}; // a tap where no press takes a box does nothing
+    }
+    // A tap on a box: the press took it; now it is lifted, as with Space.
+    return liftedNow();
+}
+
+void BoardKeys::cancelPress()
+{
+    const Gesture g = gesture_;
+    gesture_ = {};
+    if (g.dragging && !lifted_ && form_.dragging()) {
+        form_.cancelDrag();
+    }
+}
+
+std::optional<ImageName> BoardKeys::placeAt(int x, int y) const
+{
+    for (const ImageName zone : kStops) {
+        const Image& img = form_.image(layout::image(zone));
+        if (img.visible && frameOf(img).contains(x, y)) {
+            return zone;
+        }
+    }
+    return std::nullopt;
+}
+
+BoardKeys::Result BoardKeys::tapWhileLifted(int x, int y)
+{
+    const std::int16_t lifted = form_.draggedSlot;
+    const std::optional<std::int16_t> box = form_.boxSlotAt(x, y);
+    if (box == lifted) {
+        return putBack(); // the lifted box itself
+    }
+    if (const auto zone = placeAt(x, y)) {
+        // Anywhere on a place, its boxes included: the box is dropped there.
+        // Refused, the box stays lifted and the ring shows the place tried.
+        ring_ = {Ring::Kind::Zone, lifted, *zone};
+        return dropOn(*zone);
+    }
+    if (box) {
+        if (!liftable(*box)) {
+            return {}; // a box no press takes: nothing happens
+        }
+        // Another box: it is lifted instead, the first goes back.
+        putBack();
+        form_.Image3_MouseDown(*box);
+        return liftedNow();
+    }
+    return putBack(); // empty board
+}
+
+BoardKeys::Result BoardKeys::activate(const Ring& item)
+{
+    if (form_.dragging() && !lifted_) {
+        return {true, {}}; // the pointer is carrying a box
+    }
+    if (lifted_ && !form_.dragging()) {
+        refresh();
+    }
+    gesture_ = {};
+    switch (item.kind) {
+    case Ring::Kind::Box: {
+        if (lifted_ && item.slot == form_.draggedSlot) {
+            return putBack();
+        }
+        if (item.slot < 0 || item.slot >= layout::kSlotCount || !liftable(item.slot)) {
+            return {true, {}}; // no press takes it: nothing happens
+        }
+        if (lifted_) {
+            putBack();
+        }
+        ringOnBox(item.slot);
+        form_.Image3_MouseDown(item.slot);
+        return liftedNow();
+    }
+    case Ring::Kind::Zone:
+        if (!lifted_) {
+            return {true, {}};
+        }
+        // Refused, the box stays lifted and the ring on the place, as with
+        // the keys.
+        ring_ = {Ring::Kind::Zone, form_.draggedSlot, item.zone};
+        return dropOn(item.zone);
+    case Ring::Kind::Back: return lifted_ ? putBack() : Result{true, {}};
+    case Ring::Kind::None: break;
+    }
+    return {true, {}};
 }
 
 BoardKeys::Result BoardKeys::putBack()
@@ -410,6 +569,51 @@ std::string BoardKeys::itemName(const Ring& item) const
             name += "، " + names::boxCount(boxesIn(form_, place));
         }
         return name;
+    }
+    case Ring::Kind::None: break;
+    }
+    return {};
+}
+
+Frame BoardKeys::itemFrame(const Ring& item) const
+{
+    const auto overlaps = [](const Frame& a, const Frame& b) {
+        return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+               b.top < a.top + a.height;
+    };
+    switch (item.kind) {
+    case Ring::Kind::Box:
+    case Ring::Kind::Back: {
+        if (item.slot < 0 || item.slot >= layout::kSlotCount) {
+            return {};
+        }
+        // A pile grows upwards, each box in front of the one below it: what
+        // shows of a box is below the boxes in front of it.
+        const Frame box = frameOf(form_.Image3.at(static_cast<std::size_t>(item.slot)));
+        int top = box.top;
+        for (int o = item.slot + 1; o < layout::kSlotCount; ++o) {
+            const Image& other = form_.Image3.at(static_cast<std::size_t>(o));
+            const Frame f = frameOf(other);
+            if (other.visible && overlaps(f, box) && f.top <= box.top) {
+                top = std::max(top, f.top + f.height);
+            }
+        }
+        const int bottom = box.top + box.height;
+        return top >= bottom ? Frame{} : Frame{box.left, top, box.width, bottom - top};
+    }
+    case Ring::Kind::Zone: {
+        // The place above its pile, where no box lies.
+        const Frame zone = frameOf(form_.image(layout::image(item.zone)));
+        const layout::Zone& slots = zoneOfDrop(item.zone);
+        int bottom = zone.top + zone.height;
+        for (int i = slots.first; i <= slots.last; ++i) {
+            const Image& img = form_.Image3.at(static_cast<std::size_t>(i));
+            if (img.visible && overlaps(frameOf(img), zone)) {
+                bottom = std::min(bottom, static_cast<int>(img.top));
+            }
+        }
+        return bottom <= zone.top ? Frame{}
+                                  : Frame{zone.left, zone.top, zone.width, bottom - zone.top};
     }
     case Ring::Kind::None: break;
     }

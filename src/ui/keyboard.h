@@ -1,12 +1,16 @@
 // SPDX-FileCopyrightText: 2026 The Tarvoline developers
 // SPDX-License-Identifier: MIT
-// Playing the board with the keyboard alone. The board is one stop of the
-// window's tab chain; on it a ring shows one box, and the keys move the ring,
-// lift the box, carry it from one drop zone to the next and drop it. A lift
-// is the press a mouse makes on the box (Image3_MouseDown) and a drop is the
-// release over a zone (the zone's drop handler), so the game cannot tell a
-// keyboard move from a mouse move. Every step is described in Arabic for a
-// screen reader. No toolkit: the desktop window and the web page both use it.
+// Playing the board without dragging: with the keyboard alone, or with taps
+// (a tap on a box lifts it, a tap on a place puts it there), or through a
+// screen reader's or voice control's activation of the board's items. The
+// board is one stop of the window's tab chain; on it a ring shows one box,
+// and the keys move the ring, lift the box, carry it from one drop zone to
+// the next and drop it. A lift is the press a mouse makes on the box
+// (Image3_MouseDown) and a drop is the release over a zone (the zone's drop
+// handler), so the game cannot tell a keyboard or tap move from a mouse
+// drag. Every step is described in Arabic for a screen reader. No toolkit:
+// the desktop window and the web page both use it, and pass every press and
+// release of the pointer through it.
 #pragma once
 
 #include "ui/arrangement.h"
@@ -61,17 +65,54 @@ class BoardKeys {
     struct Result {
         bool handled = false;
         std::string speech;
+        // A press or a pointer move: a drag of the box in draggedSlot began,
+        // and the see-through box now follows the pointer.
+        bool dragStarted = false;
     };
+
+    // The farthest a press may move, in pixels of the screen (CSS pixels on
+    // the page), and still be a tap rather than a drag.
+    static constexpr int kTapSlop = 10;
 
     // The board has received the keyboard focus: the ring comes to the box it
     // was on when that box can still be lifted, otherwise to the first box a
     // press could take, in reading order (right to left, top to bottom).
     Result focusIn();
-    // The board has lost the focus, or a mouse press came, or the game's
-    // state changed under a lifted box: a lifted box goes back.
-    void focusOut();
+    // The board has lost the focus, or the window has, or it turned, or a
+    // button was pressed, or Escape away from the board: a lifted box goes
+    // back (and says so).
+    Result focusOut();
 
     Result key(BoardKey key);
+
+    // ---- The pointer: drags and taps --------------------------------------
+    // A press of the mouse, a pen or a finger at a point of the board
+    // (twips). With nothing lifted it is the mouse press it always was: on a
+    // box a press can take, a drag of that box begins (dragStarted). While a
+    // box is lifted the press waits: a tap decides, or a move makes it a drag.
+    Result press(int x, int y);
+    // The pointer has moved this far from where it pressed (pixels of the
+    // screen). Past kTapSlop the press is a drag; a press that waited while a
+    // box was lifted puts that box back and takes the box under it
+    // (dragStarted when it took one).
+    Result moveBy(int dx, int dy);
+    // The press ends at a point of the board (twips). After a drag it is the
+    // release that drops the box. After a tap: on a box, it lifts it as Space
+    // does; while a box is lifted, on a drop zone (its boxes included) the
+    // box is dropped there as a release over the zone would drop it, or kept
+    // lifted where it cannot go; on another box that can be lifted, that box
+    // is lifted instead; on the lifted box itself or on empty board the box
+    // goes back.
+    Result release(int x, int y);
+    // The pointer was taken away before it was released: a drag ends without
+    // a drop; a box lifted by a tap stays lifted.
+    void cancelPress();
+    bool pressing() const { return gesture_.active; }
+
+    // A screen reader or voice control activates one of the board's items
+    // (itemName): a box is lifted (the lifted box itself goes back), a place
+    // takes the lifted box, the lifted box's own place puts it back.
+    Result activate(const Ring& item);
 
     // How the board is shown: Left and Right go to what stands on that side
     // of the screen in this arrangement (the design board's until set).
@@ -94,6 +135,13 @@ class BoardKeys {
     // name alone), the lifted box's own place.
     std::string itemName(const Ring& item) const;
 
+    // Where an item of the board stands for a screen reader's or a voice
+    // control's activation, which may arrive as a tap in its middle: the part
+    // of a box that no box in front of it covers, the part of a place above
+    // the boxes lying there. A tap in its middle does what activating the
+    // item does. Twips, client coordinates; empty for a box hidden whole.
+    Frame itemFrame(const Ring& item) const;
+
     // The rectangle the ring is drawn around: the box's slot, the zone, or
     // the lifted box's own slot. Twips, client coordinates; empty without a
     // ring.
@@ -108,7 +156,13 @@ class BoardKeys {
     Result moveAmongStops(BoardKey key);
     Result lift();
     Result drop();
+    Result dropOn(layout::ImageName zone);
     Result putBack();
+    // The box in draggedSlot, held since a press, is now lifted.
+    Result liftedNow();
+    Result tapWhileLifted(int x, int y);
+    // The drop zone whose rectangle holds a point, the boxes on it included.
+    std::optional<layout::ImageName> placeAt(int x, int y) const;
     // A box a press could take: shown, and its slot takes presses.
     bool liftable(std::int16_t slot) const;
     // The boxes a press could take, in reading order.
@@ -122,6 +176,15 @@ class BoardKeys {
     Form1& form_;
     Ring ring_;
     bool lifted_ = false;
+    // A press of the pointer, from the press to its release.
+    struct Gesture {
+        bool active = false;
+        int x = 0, y = 0;      // where it pressed, twips
+        bool waited = false;   // pressed while a box was lifted: nothing done yet
+        bool dragging = false; // a drag of the box in draggedSlot is under way
+        bool moved = false;    // moved past kTapSlop: a drag, not a tap
+    };
+    Gesture gesture_;
     const layout::Arrangement* arrangement_ = &layout::kArrangements[0];
 };
 

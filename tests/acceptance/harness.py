@@ -474,12 +474,24 @@ class Session:
                 return board.shifts[zone] or 0
         return 0
 
-    def move_box(self, board, slot, zone):
+    def tap(self, start, end):
+        """A click on start, then one on end: no button held while moving."""
+        sx, sy = self.screen(start)
+        ex, ey = self.screen(end)
+        self.xdo("mousemove", sx, sy, "sleep", 0.03, "click", 1, "sleep", 0.05,
+                 "mousemove", ex, ey, "sleep", 0.03, "click", 1)
+
+    def click_box(self, board, slot, zone):
+        """Moves the box of a slot onto a drop zone by clicks alone: one on
+        the box lifts it, one on the zone puts it there."""
+        return self.move_box(board, slot, zone, by=self.tap)
+
+    def move_box(self, board, slot, zone, by=None):
         """Drags the box of a slot onto a drop zone's free area and waits
         until the screen shows it arrived."""
         before = board.counts(self.layout)
         start = self.box_point(slot, self.shift_of(board, slot))
-        self.drag(start, self.free_point(ZONE_DROP[zone]))
+        (by or self.drag)(start, self.free_point(ZONE_DROP[zone]))
 
         def arrived(b):
             c = b.counts(self.layout)

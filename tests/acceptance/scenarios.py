@@ -79,7 +79,10 @@ def weighed(s, buttons):
     raise GameError("the screen keeps changing after the weighing")
 
 
-def textbook_game(s):
+def textbook_game(s, move=None):
+    """New attempt, then a game won by the book; each box moved by a drag,
+    or by `move` (clicks)."""
+    move = move or s.move_box
     rng = seeded_rng("textbook game")
     s.click_button("Command3")
     s.settle()
@@ -87,7 +90,7 @@ def textbook_game(s):
     expect_opening(s, board, "after New attempt")
 
     for zone in ("leftPan", "rightPan", "leftPan", "rightPan", "leftPan", "rightPan"):
-        board = s.move_box(board, s.top_box(board, "tray"), zone)
+        board = move(board, s.top_box(board, "tray"), zone)
     c = board.counts(s.layout)
     expect((c["leftPan"], c["rightPan"], c["tray"]) == (3, 3, 3), "3 v 3 not set up: %r" % c)
     s.save("three-against-three")
@@ -106,19 +109,19 @@ def textbook_game(s):
         if zone == keep:
             continue
         while zone_box(s, board, zone) is not None:
-            board = s.move_box(board, zone_box(s, board, zone), "trash")
+            board = move(board, zone_box(s, board, zone), "trash")
             expect(not board.failure, "throwing a cleared box showed the failure bubble")
     expect(len(board.in_zone(s.layout, "trash")) == 6, "six boxes should be in the trash")
     s.save("six-thrown")
 
     # One candidate on each pan, the third off the scale.
     if keep == "off":
-        board = s.move_box(board, zone_box(s, board, "off"), "leftPan")
-        board = s.move_box(board, zone_box(s, board, "off"), "rightPan")
+        board = move(board, zone_box(s, board, "off"), "leftPan")
+        board = move(board, zone_box(s, board, "off"), "rightPan")
     else:
         other = "rightPan" if keep == "leftPan" else "leftPan"
-        board = s.move_box(board, s.top_box(board, keep), other)
-        board = s.move_box(board, s.top_box(board, keep), "answer")
+        board = move(board, s.top_box(board, keep), other)
+        board = move(board, s.top_box(board, keep), "answer")
     c = board.counts(s.layout)
     expect((c["leftPan"], c["rightPan"], c["tray"] + c["answer"]) == (1, 1, 1),
            "1 v 1 not set up: %r" % c)
@@ -137,10 +140,10 @@ def textbook_game(s):
     keep = candidate_zone(second)
     for zone in ("off", "rightPan", "leftPan"):
         if zone != keep and zone_box(s, board, zone) is not None:
-            board = s.move_box(board, zone_box(s, board, zone), "trash")
+            board = move(board, zone_box(s, board, zone), "trash")
             expect(not board.failure, "throwing a cleared box showed the failure bubble")
     if not board.in_zone(s.layout, "answer"):
-        board = s.move_box(board, zone_box(s, board, keep), "answer")
+        board = move(board, zone_box(s, board, keep), "answer")
     board = s.wait_for("the success bubble", lambda b: b.success)
     expect(not board.failure, "the failure bubble shows beside the success bubble")
     c = board.counts(s.layout)
@@ -151,11 +154,15 @@ def textbook_game(s):
 # ---- c. a wrong throw ---------------------------------------------------------------
 
 
-def wrong_throw(s):
+def wrong_throw(s, move=None):
+    """A box thrown away before any weighing; each box moved by a drag, or
+    by `move` (clicks)."""
+    by_clicks = move is not None
+    move = move or s.move_box
     board = s.read_board()
-    board = s.move_box(board, s.top_box(board, "tray"), "answer")
+    board = move(board, s.top_box(board, "tray"), "answer")
     s.save("answer-placed")
-    board = s.move_box(board, s.top_box(board, "tray"), "trash")
+    board = move(board, s.top_box(board, "tray"), "trash")
     board = s.wait_for("the failure bubble", lambda b: b.failure)
     expect(not board.success, "the success bubble shows after a wrong throw")
     expect(not any(board.enabled.values()), "a weighing button still looks enabled: %r"
@@ -164,16 +171,17 @@ def wrong_throw(s):
 
     # The tray is frozen: its boxes cannot be taken any more.
     frozen = board
+    attempt = s.tap if by_clicks else s.drag
     for zone in ("leftPan", "rightPan", "trash", "answer"):
-        s.drag(s.box_point(s.top_box(frozen, "tray")), s.free_point(ZONE_DROP[zone]))
-    s.drag(s.box_point(min(frozen.in_zone(s.layout, "tray"))), s.free_point("Image4"))
+        attempt(s.box_point(s.top_box(frozen, "tray")), s.free_point(ZONE_DROP[zone]))
+    attempt(s.box_point(min(frozen.in_zone(s.layout, "tray"))), s.free_point("Image4"))
     s.settle()
     board = s.read_board()
     expect(board == frozen, "a tray box moved after the failure: %r" % board)
     s.save("tray-frozen")
 
     # The answer-slot box still can.
-    board = s.move_box(board, 0, "leftPan")
+    board = move(board, 0, "leftPan")
     expect(board.failure, "the failure bubble went away")
     s.save("answer-box-moved")
 
@@ -181,6 +189,34 @@ def wrong_throw(s):
     board = s.wait_for("nine boxes back in the tray", lambda b: b.shown == frozenset(TRAY))
     expect_opening(s, board, "after New attempt")
     s.save("new-attempt")
+
+
+def clicks_textbook_game(s):
+    textbook_game(s, move=s.click_box)
+
+
+def clicks_wrong_throw(s):
+    wrong_throw(s, move=s.click_box)
+
+
+def click_then_drag(s):
+    """A click lifts the top tray box; a drag of another box then moves
+    that one, and the lifted box goes back where it was."""
+    board = s.read_board()
+    top = s.top_box(board, "tray")
+    s.click(s.box_point(top))
+    s.settle()
+    s.save("lifted")
+    lowest = min(board.in_zone(s.layout, "tray"))
+    board = s.move_box(board, lowest, "rightPan")
+    expect(top in board.shown, "the lifted box left the tray: %r" % board)
+    c = board.counts(s.layout)
+    expect((c["rightPan"], c["tray"]) == (1, 8), "the drag did not move one box: %r" % c)
+    # Nothing is lifted any more: a click on the left pan moves nothing.
+    s.click(s.free_point("Image4"))
+    s.settle()
+    expect(s.read_board() == board, "a click on the left pan moved a box after the drag")
+    s.save("dragged")
 
 
 # ---- d. Exit ------------------------------------------------------------------------
@@ -524,6 +560,9 @@ SCENARIOS = {
     "short_game_then_exit": short_game_then_exit,
     "keyboard_textbook_game": keyboard_textbook_game,
     "keyboard_wrong_throw": keyboard_wrong_throw,
+    "clicks_textbook_game": clicks_textbook_game,
+    "clicks_wrong_throw": clicks_wrong_throw,
+    "click_then_drag": click_then_drag,
 }
 
 

@@ -186,7 +186,10 @@ TEST(Arrangement, EveryPartShowsOnceWholeAndMapsBack)
 // The windows of phones and tablets, and what they show: the design board
 // where it shows at 0.9 of its size or more, else the arrangement for the
 // shape of the screen, at a scale where a finger can take a box (a box at
-// least 24 pixels high) and a button (44 by 24).
+// least 24 pixels high) and a button (44 by 24). A phone's browser leaves
+// the page less height than the phone has (375x548 to 412x780 upright,
+// 568x320 to 740x360 sideways): there the playing part fills the window and
+// the texts follow below.
 TEST(Arrangement, EachWindowShowsTheBoardLargeEnoughForAFinger)
 {
     struct Window {
@@ -195,9 +198,14 @@ TEST(Arrangement, EachWindowShowsTheBoardLargeEnoughForAFinger)
         double smallestScale;
     };
     const Window windows[] = {
-        {792, 566, "design", 1.0},   {1280, 800, "design", 1.41}, {768, 1024, "design", 0.96},
-        {360, 780, "upright", 0.9},  {390, 844, "upright", 0.95}, {412, 915, "upright", 1.0},
-        {844, 390, "sideways", 0.9}, {700, 500, "design", 0.88},
+        {792, 566, "design", 1.0},          {1280, 800, "design", 1.41},
+        {768, 1024, "design", 0.96},        {360, 780, "upright", 0.9},
+        {390, 844, "upright", 0.95},        {412, 915, "upright", 1.0},
+        {844, 390, "sideways", 0.9},        {700, 500, "design", 0.88},
+        {375, 548, "upright-short", 0.95},  {390, 664, "upright-short", 1.1},
+        {360, 640, "upright-short", 1.02},  {412, 780, "upright", 0.92},
+        {320, 568, "upright-short", 0.9},   {667, 375, "sideways-short", 1.1},
+        {740, 360, "sideways-short", 1.08}, {568, 320, "sideways-short", 0.94},
     };
     for (const Window& w : windows) {
         SCOPED_TRACE(std::to_string(w.width) + "x" + std::to_string(w.height));
@@ -206,6 +214,9 @@ TEST(Arrangement, EachWindowShowsTheBoardLargeEnoughForAFinger)
         const double scale = layout::fitScale(a, w.width, w.height);
         EXPECT_GE(scale, w.smallestScale);
         const double pixel = scale / layout::kTwipsPerPixel;
+        // The playing part is in the window.
+        EXPECT_LE(a.width * pixel, w.width + 1e-6);
+        EXPECT_LE(a.playingHeight() * pixel, w.height + 1e-6);
         if (w.smallestScale < 0.9) {
             continue; // a window shaped like no phone: as large as it can
         }
@@ -219,6 +230,40 @@ TEST(Arrangement, EachWindowShowsTheBoardLargeEnoughForAFinger)
             }
         }
     }
+}
+
+// Above an arrangement's fold stands everything a player uses during a game:
+// the zones and every place a box can stand, the scale, the bubbles, the
+// buttons and the zones' captions. Below it, only the instructions, the
+// title and the two mottos, to read.
+TEST(Arrangement, OnlyTheTextsToReadLieBelowTheFold)
+{
+    using layout::LabelName;
+    const ControlRef texts[] = {
+        layout::label(LabelName::Label5), layout::label(LabelName::Label6, 3),
+        layout::label(LabelName::Label6, 4), layout::label(LabelName::Label6, 5)};
+    int folded = 0;
+    for (const Arrangement& a : layout::kArrangements) {
+        SCOPED_TRACE(std::string(a.name));
+        ASSERT_GT(a.playingHeight(), 0);
+        ASSERT_LE(a.playingHeight(), a.height);
+        folded += a.fold > 0 ? 1 : 0;
+        const Frame playing{0, 0, a.width, a.playingHeight()};
+        for (const auto& [ref, frame] : showable()) {
+            const Frame shown = layout::shownControl(a, ref, frame);
+            if (std::find(std::begin(texts), std::end(texts), ref) != std::end(texts)) {
+                // Texts under the fold stand wholly under it.
+                EXPECT_TRUE(a.fold == 0 || shown.top >= a.fold || inside(shown, playing))
+                    << named(ref);
+                continue;
+            }
+            EXPECT_TRUE(inside(shown, playing)) << named(ref);
+        }
+        for (const Frame& t : targets()) {
+            EXPECT_TRUE(inside(layout::shownFrame(a, t), playing)) << t.left << "," << t.top;
+        }
+    }
+    EXPECT_EQ(folded, 2) << "an arrangement for short windows upright and one sideways";
 }
 
 // A drag played on the screen of each arrangement moves the box the same

@@ -108,7 +108,8 @@ class AccessibilityTest : public QObject {
     void cleanup() { w.reset(); }
 
     // Every shown control but the decorative circle is a child of the window
-    // with a name in Arabic, and every child is a shown control.
+    // with a name in Arabic, and so is the board's list; every child is one
+    // of them.
     void everyShownControlIsNamedInArabic()
     {
         QAccessibleInterface* win = window();
@@ -134,7 +135,12 @@ class AccessibilityTest : public QObject {
                 QVERIFY(children.contains(of(ref)));
             }
         }
-        QCOMPARE(children.size(), shown);
+        // And the board, a list of its boxes and places, after them.
+        QAccessibleInterface* board = QAccessible::queryAccessibleInterface(w->boardView());
+        QVERIFY(children.contains(board));
+        QCOMPARE(board->role(), QAccessible::List);
+        QCOMPARE(board->text(QAccessible::Name), QStringLiteral("لوحة اللعب"));
+        QCOMPARE(children.size(), shown + 1);
         QVERIFY(!children.contains(of(layout::shape())));
     }
 

@@ -13,7 +13,9 @@ process of its own, which writes down every event it hears with the role and
 the name of its source, asked at once, as a screen reader asks them. The game
 runs on Xvfb, played with the real mouse (the acceptance harness): a wrong
 throw must be heard as an alert becoming showing with the failure bubble's
-words, then a won game as one with the success bubble's words. While a bubble
+words, then a won game as one with the success bubble's words. Before them,
+a box is moved by the accessible press action of the board's items alone,
+as a screen reader or voice control moves it. While a bubble
 shows, the window's children as a screen reader walks them are all named and
 none is decorative.
 """
@@ -247,6 +249,62 @@ def won_game(s, listener):
     check_tree(SUCCESS, FAILURE)
 
 
+def board_item(prefix):
+    """The first of the board's items whose name starts with prefix, found
+    the way a screen reader or voice control finds it: in the window's tree."""
+    import pyatspi
+
+    desktop = pyatspi.Registry.getDesktop(0)
+    for app in desktop:
+        for window in (app or []):
+            if window is None or window.name != "Tarvoline":
+                continue
+            for child in window:
+                if child is not None and child.name == "لوحة اللعب":
+                    for item in child:
+                        if item is not None and (item.name or "").startswith(prefix):
+                            return item
+                    names = [item.name for item in child if item is not None]
+                    raise CheckError("the board has no item %r among %r" % (prefix, names))
+    raise CheckError("no board («لوحة اللعب») among the window's children")
+
+
+def press_item(prefix):
+    """Calls the item's own action, as a screen reader's activation or
+    voice control's "click" calls it."""
+    item = board_item(prefix)
+    action = item.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    expect(names, "the item %r offers no action" % item.name)
+    log("pressing %r (actions %r)" % (item.name, names))
+    action.doAction(0)
+
+
+def notified(prefix):
+    return lambda e: (e["type"] == "object:state-changed:showing" and e["detail1"] == 1
+                      and e.get("role") == "notification"
+                      and (e.get("name") or "").startswith(prefix))
+
+
+def moved_by_actions(s, listener):
+    """A box and then the left pan pressed through the accessibility bus:
+    the box is lifted, then lies on the pan, and both steps are heard."""
+    since = listener.mark()
+    board = s.read_board()
+    press_item("علبة في صينية العلب")
+    listener.wait_for("the lift", notified("رفعت العلبة من صينية العلب"), since)
+    # (The ring drawn round the lifted box hides the edges the screen's
+    # reading of the pile looks for: the board is read after the drop.)
+    s.settle()
+    s.save("lifted-by-action")
+    press_item("الكفة اليسرى")
+    listener.wait_for("the drop", notified("وضعت العلبة في الكفة اليسرى"), since)
+    board = s.wait_for("the lowest tray box on the left pan",
+                       lambda b: b.counts(s.layout)["leftPan"] == 1
+                       and b.counts(s.layout)["tray"] == 8 and 1 not in b.shown)
+    s.save("moved-by-actions")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--listen", help=argparse.SUPPRESS)
@@ -282,6 +340,7 @@ def main():
         launcher = start_accessibility_bus(dict(os.environ))
         listener = Listener(workdir)
         with HeardSession("announce", args.game, args.layout_tool, args.shots) as s:
+            moved_by_actions(s, listener)
             wrong_throw(s, listener)
             won_game(s, listener)
             s.click_button("Command5")

@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Tarvoline developers
 // SPDX-License-Identifier: MIT
 // Random play: a long, seeded stream of the events the window can deliver
-// (drags from a press anywhere to a release anywhere, keys on the board,
+// (drags from a press anywhere to a release anywhere, taps that lift a box
+// and put it down, keys on the board,
 // timer ticks while a timer runs, clicks on the enabled buttons, the board
 // losing the focus), with the board checked after
 // every single event. Part of the stream is a player who plays sensibly and
@@ -262,7 +263,17 @@ std::string boardFault(const Form1& f)
 
 // ---- The event stream -----------------------------------------------------------
 
-enum class Kind : std::uint8_t { Drag, Tick1, Tick2, Click1, Click2, NewAttempt, Key, FocusOut };
+enum class Kind : std::uint8_t {
+    Drag,
+    Tap,
+    Tick1,
+    Tick2,
+    Click1,
+    Click2,
+    NewAttempt,
+    Key,
+    FocusOut
+};
 
 struct Logged {
     std::uint64_t number = 0;
@@ -295,6 +306,10 @@ std::string describe(const Logged& e)
         }
         s << ", release (" << e.rx << "," << e.ry << ") on " << describe(e.releasedOn);
         break;
+    case Kind::Tap:
+        s << "tap (" << e.px << "," << e.py << ") on " << describe(e.pressedOn)
+          << (e.dragBegan ? " (a box lifted)" : "") << (e.secondPress ? " (taken away)" : "");
+        break;
     case Kind::Tick1: s << "Timer1 tick"; break;
     case Kind::Tick2: s << "Timer2 tick"; break;
     case Kind::Click1: s << "click Command1 (first weighing)"; break;
@@ -308,7 +323,7 @@ std::string describe(const Logged& e)
 
 struct Tally {
     std::uint64_t events = 0, drags = 0, drops = 0, ticks = 0, weighings = 0, newAttempts = 0;
-    std::uint64_t keys = 0, keyDrops = 0;
+    std::uint64_t keys = 0, keyDrops = 0, taps = 0, tapDrops = 0;
     std::uint64_t wins = 0, failures = 0;
     std::array<std::uint64_t, 4> phaseVisits{}; // before, between, after, locked
     std::array<std::uint64_t, 4> winsByFirstPicture{}, winsBySecondPicture{};
@@ -497,8 +512,11 @@ class RandomGame {
         ++tally_.drags;
         std::tie(e.px, e.py) = press;
         std::tie(e.rx, e.ry) = release;
-        keys_.focusOut(); // a mouse press puts a lifted box back first
-        e.dragBegan = f_.pressAt(e.px, e.py);
+        // The press, as the window passes it on, moves at once: a drag (a
+        // box lifted by a tap goes back first).
+        keys_.press(e.px, e.py);
+        keys_.moveBy(3 * BoardKeys::kTapSlop, 0);
+        e.dragBegan = f_.dragging() && !keys_.lifted();
         e.pressedOn = e.dragBegan ? layout::boxSlot(f_.draggedSlot) : f_.controlAt(e.px, e.py);
         if (chance(0.05)) {
             // Selectors may step while the button is held.
@@ -509,14 +527,39 @@ class RandomGame {
             // Another button pressed while dragging changes nothing.
             e.secondPress = true;
             const auto p = anywhere();
-            f_.pressAt(p.first, p.second);
+            keys_.press(p.first, p.second);
         }
         e.releasedOn = f_.controlAt(e.rx, e.ry);
         if (e.dragBegan && e.releasedOn &&
             std::find(kDropZones.begin(), kDropZones.end(), *e.releasedOn) != kDropZones.end()) {
             ++tally_.drops;
         }
-        f_.releaseAt(e.rx, e.ry);
+        keys_.release(e.rx, e.ry);
+    }
+
+    // A tap: a press and a release with a finger's wobble between. Now and
+    // then the pointer is taken away before the release.
+    void tap(Logged& e, std::pair<int, int> at)
+    {
+        e.kind = Kind::Tap;
+        ++tally_.taps;
+        std::tie(e.px, e.py) = at;
+        e.pressedOn = f_.controlAt(e.px, e.py);
+        const auto before = f_.Image3;
+        keys_.press(e.px, e.py);
+        keys_.moveBy(uniform(-5, 5), uniform(-5, 5));
+        if (chance(0.03)) {
+            e.secondPress = true;
+            keys_.cancelPress();
+        } else {
+            keys_.release(e.px, e.py);
+        }
+        e.dragBegan = keys_.lifted();
+        bool moved = false;
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            moved = moved || before[i].visible != f_.Image3[i].visible;
+        }
+        tally_.tapDrops += moved ? 1 : 0;
     }
 
     void key(Logged& e, BoardKey k)
@@ -624,7 +667,9 @@ class RandomGame {
             click(e, Kind::Click2);
         } else if (r >= 0.42 && r < 0.62) {
             key(e, static_cast<BoardKey>(uniform(0, static_cast<int>(kKeyNames.size()) - 1)));
-        } else if (r >= 0.62 && r < 0.63) {
+        } else if (r >= 0.62 && r < 0.72) {
+            tap(e, chance(0.5) ? randomPressPoint() : randomReleasePoint());
+        } else if (r >= 0.72 && r < 0.73) {
             e.kind = Kind::FocusOut;
             keys_.focusOut();
             keys_.focusIn();
@@ -847,13 +892,14 @@ TEST_P(RandomPlay, EveryEventLeavesASoundBoard)
     std::cout << "seed " << seed << ": " << t.events << " events in " << ms << " ms; " << t.drags
               << " drags (" << t.drops << " onto a drop zone), " << t.ticks << " ticks, "
               << t.weighings << " weighings, " << t.keys << " keys (" << t.keyDrops
-              << " keyboard drops), " << t.newAttempts << " new attempts, " << t.wins << " wins, "
-              << t.failures << " failures; events before/between/after/locked: " << t.phaseVisits[0]
-              << "/" << t.phaseVisits[1] << "/" << t.phaseVisits[2] << "/" << t.phaseVisits[3]
-              << "\n";
+              << " keyboard drops), " << t.taps << " taps (" << t.tapDrops << " moved a box), "
+              << t.newAttempts << " new attempts, " << t.wins << " wins, " << t.failures
+              << " failures; events before/between/after/locked: " << t.phaseVisits[0] << "/"
+              << t.phaseVisits[1] << "/" << t.phaseVisits[2] << "/" << t.phaseVisits[3] << "\n";
 
     EXPECT_EQ(t.events, count);
     EXPECT_GT(t.keyDrops, 0U);
+    EXPECT_GT(t.tapDrops, 0U);
     // Both endings are reached, and every phase is visited at length.
     EXPECT_GT(t.wins, 0U);
     EXPECT_GT(t.failures, 0U);

@@ -359,7 +359,7 @@ class BoardKeysTest : public QObject {
     }
 
     // A lifted box goes back when the board loses the focus, and when the
-    // mouse presses: the press then takes the box under the pointer.
+    // mouse drags: the drag then takes the box under the pointer.
     void aLiftedBoxGoesBack()
     {
         toBoard();
@@ -376,13 +376,86 @@ class BoardKeysTest : public QObject {
         press(Qt::Key_Space);
         const QPoint box8 = slotPixels(8).center() + QPoint(0, 4);
         QTest::mousePress(w.get(), Qt::LeftButton, {}, box8);
+        // Until it moves, the press may yet be a tap: the box stays lifted.
+        QVERIFY(w->boardKeys().lifted());
+        QCOMPARE(int(w->form().draggedSlot), 9);
+        const QPoint pan = zonePixels(ImageName::Image4).topLeft() + QPoint(10, 10);
+        QTest::mouseMove(w.get(), box8 + QPoint(0, 30));
         QVERIFY(!w->boardKeys().lifted());
         QVERIFY(w->form().dragging());
         QCOMPARE(int(w->form().draggedSlot), 8);
-        const QPoint pan = zonePixels(ImageName::Image4).topLeft() + QPoint(10, 10);
+        QVERIFY(w->dragFeedback()->isVisible());
         QTest::mouseMove(w.get(), pan);
         QTest::mouseRelease(w.get(), Qt::LeftButton, {}, pan);
         QVERIFY(shown(15) && !shown(8) && shown(9));
+    }
+
+    // Without dragging: a click lifts a box (the ring shows it though the
+    // board has no focus, and it is heard), a click on a place puts it
+    // there; Escape, a button and the window losing the focus put a lifted
+    // box back; an item's accessible press action does what a click does.
+    void aClickLiftsAndAClickPutsItDown()
+    {
+        QAccessibleInterface* notice =
+            QAccessible::queryAccessibleInterface(w->boardView()->notice());
+        const auto heard = [notice](const char* words) {
+            QVERIFY(notice->text(QAccessible::Name).startsWith(QString::fromUtf8(words)));
+        };
+        const QPoint box9 = slotPixels(9).center() + QPoint(0, 4);
+        const QPoint leftPan = zonePixels(ImageName::Image4).topLeft() + QPoint(10, 10);
+        QTest::mouseClick(w.get(), Qt::LeftButton, {}, box9);
+        QVERIFY(w->boardKeys().lifted());
+        QVERIFY(w->focusWidget() != w->boardView());
+        QCOMPARE(w->boardView()->ringTarget(), slotPixels(9));
+        QVERIFY(w->dragFeedback()->isVisible());
+        heard("رفعت العلبة من صينية العلب");
+        QTest::mouseClick(w.get(), Qt::LeftButton, {}, leftPan);
+        QVERIFY(!w->boardKeys().lifted() && shown(15) && !shown(9));
+        QVERIFY(w->boardView()->ringTarget().isEmpty());
+        QVERIFY(!w->dragFeedback()->isVisible());
+        heard("وضعت العلبة في الكفة اليسرى");
+
+        const QPoint box8 = slotPixels(8).center() + QPoint(0, 4);
+        QTest::mouseClick(w.get(), Qt::LeftButton, {}, box8);
+        QVERIFY(w->boardKeys().lifted());
+        QTest::keyClick(w->focusWidget(), Qt::Key_Escape);
+        QVERIFY(!w->boardKeys().lifted() && !w->form().dragging() && shown(8));
+        heard("أعيدت العلبة إلى مكانها");
+
+        // A button with a box lifted: the box goes back, then it weighs.
+        QTest::mouseClick(w.get(), Qt::LeftButton, {}, box8);
+        QTest::mouseClick(w->buttonView(ButtonName::Command1), Qt::LeftButton);
+        QVERIFY(!w->boardKeys().lifted() && !w->form().dragging() && shown(8));
+        QVERIFY(!w->form().Command1.enabled);
+
+        // The items' press action: the box, then the right pan.
+        QAccessibleInterface* board = QAccessible::queryAccessibleInterface(w->boardView());
+        const auto item = [board](const QString& prefix) -> QAccessibleActionInterface* {
+            for (int i = 0; i < board->childCount(); ++i) {
+                QAccessibleInterface* it = board->child(i);
+                if (it->text(QAccessible::Name).startsWith(prefix)) {
+                    return it->actionInterface();
+                }
+            }
+            return nullptr;
+        };
+        QAccessibleActionInterface* box = item(QStringLiteral("علبة في صينية العلب"));
+        QVERIFY(box != nullptr);
+        QCOMPARE(box->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+        box->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(w->boardKeys().lifted());
+        const int lifted = w->boardKeys().liftedSlot();
+        QAccessibleActionInterface* pan = item(QStringLiteral("الكفة اليمنى"));
+        QVERIFY(pan != nullptr);
+        pan->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(!w->boardKeys().lifted() && !shown(lifted) && shown(10));
+
+        // The window losing the focus puts a lifted box back.
+        QTest::mouseClick(w.get(), Qt::LeftButton, {}, box8);
+        QVERIFY(w->boardKeys().lifted());
+        QEvent deactivate(QEvent::WindowDeactivate);
+        QApplication::sendEvent(w.get(), &deactivate);
+        QVERIFY(!w->boardKeys().lifted() && !w->form().dragging());
     }
 };
 

@@ -282,8 +282,12 @@ class FormWindowTest : public QObject {
         if (slot >= 0) {
             QCOMPARE(int(w->form().draggedSlot), slot);
         }
+        // Released where it pressed, the press was a tap: the box it took is
+        // lifted, as Space lifts it, until a tap puts it somewhere.
         QTest::mouseRelease(w.get(), Qt::RightButton, {}, at);
-        QVERIFY(!w->form().dragging());
+        QCOMPARE(w->boardKeys().lifted(), slot >= 0);
+        QCOMPARE(w->form().dragging(), slot >= 0);
+        QCOMPARE(w->boardView()->ringTarget().isEmpty(), slot < 0);
     }
 
     void realDragMovesATrayBoxToTheLeftPan()

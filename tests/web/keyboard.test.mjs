@@ -350,13 +350,13 @@ for (const name of S.ENGINES) {
       await page.close();
     });
 
-    test("a lifted box goes back on a mouse press, when the board loses the focus, and when the page is hidden",
+    test("a lifted box goes back on a click on bare board, when the board loses the focus, and when the page is hidden",
       async () => {
         const page = await S.openGame(browser, site.url, S.DEVICES.desktop);
         const player = new Player(page, name);
         await player.toBoard();
         const ways = [
-          ["a mouse press", async () => {
+          ["a click on bare board", async () => {
             const info = await S.readPage(page);
             await page.mouse.click(info.board.x + 5, info.board.y + 5);
           }],

@@ -93,8 +93,12 @@ describe("the board", () => {
   });
 
   // The board's size in its arrangements (board pixels): the design board,
-  // and the phone's upright and sideways arrangements.
-  const SIZES = { design: [792, 566], upright: [392, 844], sideways: [926, 376] };
+  // the phone's upright and sideways arrangements, and those for a phone
+  // browser's short windows with their fold (the playing part above it).
+  const SIZES = {
+    design: [792, 566], upright: [392, 844], sideways: [926, 376],
+    "upright-short": [352, 844, 576], "sideways-short": [601, 512, 332],
+  };
   const FITS = [
     // device, browser, the board's expected rectangle (CSS px), density, arrangement
     ["exact", "chromium", { x: 0, y: 0, width: 792, height: 566 }, 1, "design"],
@@ -113,6 +117,11 @@ describe("the board", () => {
     ["phoneLandscape", "webkit", { x: 0, width: 844 }, 1, "sideways", 2],
     ["narrowUpright", "webkit", { y: 0, height: 900 }, 2, "upright"],
     ["narrowUpright", "chromium", { y: 0, height: 900 }, 2, "upright"],
+    // A phone browser's short windows: the playing part fills the window.
+    ["shortUpright", "chromium", { x: 20, y: 0, width: 335 }, 2, "upright-short"],
+    ["shortSideways", "chromium", { x: 0, y: 3, width: 568 }, 2, "sideways-short"],
+    ["390x664", "chromium", { x: 0, width: 390 }, 2, "upright-short"],
+    ["667x375", "chromium", { x: 0, y: 3, width: 667 }, 2, "sideways-short"],
   ];
   // The pictures the page has asked for (Resource Timing: whether the
   // network, the HTTP cache or the service worker answered), all or only
@@ -127,7 +136,7 @@ describe("the board", () => {
     test(`fits a ${device} viewport in ${browserName}, pictures drawn for ${density}x, each asked for once`, async () => {
       const browser = await engine(browserName);
       try {
-        const d = S.DEVICES[device];
+        const d = S.DEVICES[device] ?? S.phoneWindow(...device.split("x").map(Number), 2);
         const page = await S.openGame(browser, site.url, d);
         await S.pictureDrawn(page);
         const info = await S.readPage(page);
@@ -135,17 +144,22 @@ describe("the board", () => {
           assert.ok(Math.abs(info.board[k] - v) < 0.5, `board ${k} ${info.board[k]}, expected ${v}`);
         }
         // Arranged for the window, centred, proportions kept, inside the
-        // viewport, nothing to scroll.
+        // viewport, nothing to scroll; or, where there is a fold, the
+        // playing part in the middle of the window and the page scrolling
+        // to the texts below it, not sideways.
         assert.equal(info.arrangement, arrangement);
-        const [w, h] = SIZES[arrangement];
+        const [w, h, fold] = SIZES[arrangement];
         assert.ok(Math.abs(info.board.width / info.board.height - w / h) < 0.01);
         assert.ok(Math.abs(info.board.x * 2 + info.board.width - d.width) < 1.5);
-        assert.ok(Math.abs(info.board.y * 2 + info.board.height - d.height) < 1.5);
+        const playing = fold ? (info.board.height * fold) / h : info.board.height;
+        assert.ok(Math.abs(info.board.y * 2 + playing - d.height) < 1.5 || (fold && info.board.y === 0));
         const scroll = await page.evaluate(() => [
           document.scrollingElement.scrollWidth - innerWidth,
           document.scrollingElement.scrollHeight - innerHeight,
         ]);
-        assert.deepEqual(scroll, [0, 0]);
+        assert.equal(scroll[0], 0);
+        const below = fold ? info.board.y * 2 + info.board.height - d.height : 0;
+        assert.ok(Math.abs(scroll[1] - below) < 1.01, `scrolls ${scroll[1]}, the board ${below} below`);
         const sources = await page.evaluate(() =>
           Array.from(document.querySelectorAll("#board > :not([hidden]) > img[srcset], #board > img[srcset]"),
             (i) => i.currentSrc));
@@ -270,7 +284,10 @@ describe("before the core is in", () => {
     const info = await S.readPage(page);
     const words = await page.evaluate(() => Array.from(document.querySelectorAll("#board [data-key]"),
       (el) => `${el.dataset.key} ${el.textContent} ${el.getAttribute("aria-label") ?? ""}`));
-    return { board: info.board, arrangement: info.arrangement, controls: info.controls, shown: info.shown, words };
+    const scroll = await page.evaluate(() => [document.scrollingElement.scrollWidth,
+      document.scrollingElement.scrollHeight, document.documentElement.className]);
+    return { board: info.board, arrangement: info.arrangement, controls: info.controls, shown: info.shown, words,
+      scroll };
   }
 
   // Screen pixels that differ between two screenshots, leaving out the
@@ -296,7 +313,7 @@ describe("before the core is in", () => {
   }
 
   for (const [device, arrangement] of [["desktop", "design"], ["phonePortrait", "upright"],
-    ["phoneLandscape", "sideways"]]) {
+    ["phoneLandscape", "sideways"], ["shortUpright", "upright-short"], ["shortSideways", "sideways-short"]]) {
     test(`${device}: the first frame is the board, arranged ${arrangement}, and the ready board the same picture`, async () => {
       const d = S.DEVICES[device];
       const held = await heldBack(d);
@@ -348,6 +365,17 @@ describe("before the core is in", () => {
       // Where the design board becomes too small, and each edge between shapes,
       // in windows too small for the design board.
       for (const w of [712, 713]) for (const h of [400, 509, 510, 900]) windows.push([w, h], [h, w]);
+      // A phone browser's short windows, upright and sideways.
+      windows.push([375, 548], [390, 664], [360, 640], [412, 780], [320, 568], [667, 375], [740, 360], [568, 320]);
+      // Where a window stops being a phone's (480 px across one way), and
+      // where a whole arrangement shows the board at 0.9 of its size.
+      for (const [, media] of shapes.media) {
+        for (const [, side, at] of media.matchAll(/\((width|height) >=? ([\d.]+)px\)/g)) {
+          for (const x of [Math.floor(Number(at)), Math.floor(Number(at)) + 1]) {
+            for (const y of [320, 375, 481, 560, 700, 900]) windows.push(side === "width" ? [x, y] : [y, x]);
+          }
+        }
+      }
       for (const [, media] of shapes.media) {
         for (const [, p, q] of media.matchAll(/aspect-ratio [<>]=? (\d+)\/(\d+)/g)) {
           const k = Math.max(1, Math.floor(480 / Math.max(Number(p), Number(q))));
@@ -355,9 +383,20 @@ describe("before the core is in", () => {
           windows.push([w, h], [w + 1, h], [w, h + 1]);
         }
       }
-      assert.ok(windows.length > 250);
+      assert.ok(windows.length > 300);
       const wrong = [];
+      let lastWidth = 0;
       for (const [width, height] of windows) {
+        // The height alone changing by as much as a phone's bars take keeps
+        // what a scrolling page was arranged for: a window of another width
+        // (by more than a scroll bar), drawn between, makes the game choose
+        // for this one.
+        if (width === lastWidth) {
+          await page.setViewport({ width: width + 40, height, deviceScaleFactor: 1 });
+          await page.evaluate(() => new Promise((resolve) =>
+            requestAnimationFrame(() => requestAnimationFrame(resolve))));
+        }
+        lastWidth = width;
         await page.setViewport({ width, height, deviceScaleFactor: 1 });
         const [media, core] = await page.evaluate(() => new Promise((resolve) => {
           requestAnimationFrame(() => requestAnimationFrame(() => {

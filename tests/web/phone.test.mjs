@@ -35,18 +35,48 @@ async function targets(page) {
   return { info, buttons, piles };
 }
 
+// The texts to read, which a short window may leave below the playing part.
+const TEXTS = ["Label5", "Label6(3)", "Label6(4)", "Label6(5)"];
+// What the page shows that a player uses during a game: every shown control
+// but those texts (the hidden tallies never show).
+function playing(info) {
+  return Object.entries(info.controls).filter(([key, c]) => c.shown && !TEXTS.includes(key) &&
+    !key.startsWith("Label1") && !/^Label[234]$/.test(key));
+}
+function within(c, width, height) {
+  return c.x >= -0.5 && c.y >= -0.5 && c.x + c.width <= width + 0.5 && c.y + c.height <= height + 0.5;
+}
+async function scrolled(page) {
+  return page.evaluate(() => ({
+    x: window.scrollX,
+    y: window.scrollY,
+    width: document.scrollingElement.scrollWidth - innerWidth,
+    height: document.scrollingElement.scrollHeight - innerHeight,
+  }));
+}
+
 describe("targets a finger can hit", () => {
   // The window, how the board is arranged in it, the least scale of the
-  // board (a box's width against its design 55 pixels).
+  // board (a box's width against its design 55 pixels). The phones' whole
+  // screens, a tablet, and the windows that phones' browsers leave the page
+  // with their bars shown: there the playing part fills the window and the
+  // texts may follow below it.
   const WINDOWS = [
-    ["smallPhone", "upright", 0.9],
-    ["phonePortrait", "upright", 0.95],
-    ["largePhone", "upright", 1.0],
-    ["phoneLandscape", "sideways", 0.8],
-    ["tablet", "design", 0.95],
+    ["smallPhone", S.DEVICES.smallPhone, "upright", 0.9],
+    ["phonePortrait", S.DEVICES.phonePortrait, "upright", 0.95],
+    ["largePhone", S.DEVICES.largePhone, "upright", 1.0],
+    ["phoneLandscape", S.DEVICES.phoneLandscape, "sideways", 0.8],
+    ["tablet", S.DEVICES.tablet, "design", 0.95],
+    ["short-375x548", S.DEVICES.shortUpright, "upright-short", 0.95],
+    ["short-390x664", S.phoneWindow(390, 664), "upright-short", 1.1],
+    ["short-360x640", S.phoneWindow(360, 640), "upright-short", 1.0],
+    ["short-412x780", S.phoneWindow(412, 780, 2.625), "upright", 0.92],
+    ["short-320x568", S.phoneWindow(320, 568, 2), "upright-short", 0.9],
+    ["short-667x375", S.phoneWindow(667, 375, 2), "sideways-short", 1.1],
+    ["short-740x360", S.phoneWindow(740, 360), "sideways-short", 1.05],
+    ["short-568x320", S.DEVICES.shortSideways, "sideways-short", 0.94],
   ];
-  for (const [device, arrangement, least] of WINDOWS) {
-    const d = S.DEVICES[device];
+  for (const [name, d, arrangement, least] of WINDOWS) {
     test(`${d.width}x${d.height}: the board ${arrangement}, every button and pile's top box big enough`, async (t) => {
       const page = await S.openGame(chromium, site.url, d);
       // A box on each pan, one in the answer slot: a pile's top box in
@@ -57,10 +87,17 @@ describe("targets a finger can hit", () => {
       await S.moveBox(page, "touch", 7, "answer");
       await S.pictureDrawn(page);
       const { info, buttons, piles } = await targets(page);
+      const smallest = (list) => list.reduce((m, [, c]) => (c.width * c.height < m.width * m.height ? c : m),
+        list[0][1]);
+      const b = smallest(buttons);
+      const box = smallest(piles);
+      const scale = piles[0][1].width / 55;
+      t.diagnostic(`${d.width}x${d.height} ${info.arrangement}: scale ${scale.toFixed(3)}, smallest button ` +
+        `${b.width.toFixed(1)}x${b.height.toFixed(1)}, top box ${box.width.toFixed(1)}x${box.height.toFixed(1)}`);
+      await S.shoot(page, `phone-${name}`);
       assert.equal(info.arrangement, arrangement);
       assert.equal(buttons.length, 4);
       assert.equal(piles.length, 4);
-      const scale = piles[0][1].width / 55;
       assert.ok(scale >= least, `the board at ${scale.toFixed(3)} of its size, under ${least}`);
       for (const [key, c] of buttons) {
         assert.ok(c.width >= 44 && c.height >= 24, `${key} is ${c.width}x${c.height}`);
@@ -68,22 +105,146 @@ describe("targets a finger can hit", () => {
       for (const [zone, c] of piles) {
         assert.ok(c.height >= 24, `the top box of the ${zone} is ${c.width}x${c.height}`);
       }
-      // Everything the game shows is on the screen, nothing to scroll.
-      for (const [key, c] of Object.entries(info.controls)) {
-        if (!c.shown || key.startsWith("Label1") || /^Label[234]$/.test(key)) continue;
-        assert.ok(c.x >= -0.5 && c.y >= -0.5 && c.x + c.width <= d.width + 0.5 &&
-          c.y + c.height <= d.height + 0.5, `${key} leaves the screen: ${JSON.stringify(c)}`);
+      // Everything a player uses is on the screen as the game opens: the
+      // page is at its top and nothing of the playing part leaves the
+      // window.
+      const page0 = await scrolled(page);
+      assert.equal(page0.y, 0);
+      assert.equal(page0.width, 0, "the page scrolls sideways");
+      for (const [key, c] of playing(info)) {
+        assert.ok(within(c, d.width, d.height), `${key} leaves the screen: ${JSON.stringify(c)}`);
       }
-      const smallest = (list) => list.reduce((m, [, c]) => (c.width * c.height < m.width * m.height ? c : m),
-        list[0][1]);
-      const b = smallest(buttons);
-      const box = smallest(piles);
-      t.diagnostic(`${d.width}x${d.height} ${arrangement}: scale ${scale.toFixed(3)}, smallest button ` +
-        `${b.width.toFixed(1)}x${b.height.toFixed(1)}, top box ${box.width.toFixed(1)}x${box.height.toFixed(1)}`);
-      await S.shoot(page, `phone-${device}`);
+      // The texts too, where the whole board fits; else they follow
+      // below, as wide as the window, and the page scrolls down to them.
+      const below = TEXTS.filter((key) => !within(info.controls[key], d.width, d.height));
+      if (arrangement.endsWith("-short")) {
+        assert.ok(below.length > 0 && page0.height > 0, "a short window with nothing to scroll to");
+      } else {
+        assert.deepEqual(below, [], "a text leaves the screen");
+        assert.equal(page0.height, 0, "the page scrolls");
+      }
+      for (const key of TEXTS) {
+        const c = info.controls[key];
+        assert.ok(within(c, d.width, d.height + page0.height), `${key} is out of reach: ${JSON.stringify(c)}`);
+      }
       await page.close();
     });
   }
+});
+
+// A point of the board in the window where the page shows nothing but the
+// background: no box, zone, button or text.
+function emptyPoint(info, width, height) {
+  const shown = Object.values(info.controls).filter((c) => c.shown);
+  const b = info.board;
+  for (let y = 20; y < height - 20; y += 8) {
+    for (let x = 20; x < width - 20; x += 8) {
+      const inBoard = x > b.x && x < b.x + b.width && y > b.y && y < b.y + b.height;
+      const free = shown.every((c) => x < c.x - 6 || x > c.x + c.width + 6 || y < c.y - 6 || y > c.y + c.height + 6);
+      if (inBoard && free) return { x, y };
+    }
+  }
+  throw new Error("no empty board in the window");
+}
+
+// A point of a drop zone in the window that no shown box covers.
+function visibleFreePoint(info, zoneKey, height) {
+  const z = info.controls[zoneKey];
+  const boxes = info.shown.map((s) => info.controls[`Image3(${s})`]);
+  for (let y = Math.max(z.y, 0) + 4; y < Math.min(z.y + z.height, height) - 4; y += 4) {
+    for (let fx = 0.2; fx < 0.85; fx += 0.1) {
+      const x = z.x + z.width * fx;
+      if (!boxes.some((c) => x >= c.x && x < c.x + c.width && y >= c.y && y < c.y + c.height)) return { x, y };
+    }
+  }
+  throw new Error(`no free point of ${zoneKey} in the window`);
+}
+
+describe("a phone's short window", () => {
+  for (const device of ["shortUpright", "shortSideways"]) {
+    const d = S.DEVICES[device];
+    test(`${d.width}x${d.height}: a swipe off the boxes scrolls to the texts and back, and a box dragged ` +
+      "while the page is scrolled", async () => {
+      const page = await S.openGame(chromium, site.url, d);
+      let info = await S.moveBox(page, "touch", 9, "leftPan");
+      const instructions = (i) => within(i.controls.Label5, d.width, d.height);
+      assert.ok(!instructions(info), "the instructions are in the window before any scroll");
+      // Up from empty board: the page scrolls down to the instructions.
+      const from = emptyPoint(info, d.width, d.height);
+      for (let i = 0; i < 6 && !instructions(info); i++) {
+        await S.swipe(page, from, { x: from.x, y: from.y - 220 });
+        info = await S.readPage(page);
+      }
+      assert.ok(instructions(info), `the instructions not scrolled to: ${JSON.stringify(info.controls.Label5)}`);
+      assert.ok((await scrolled(page)).y > 0);
+      assert.deepEqual(info.shown, [1, 2, 3, 4, 5, 6, 7, 8, 15], "the swipe moved a box");
+      await S.shoot(page, `phone-${device}-scrolled`);
+      // Scrolled, a finger still carries a box: the left pan's onto the
+      // right pan.
+      await S.drag(page, "touch", S.boxPoint(info, 15), visibleFreePoint(info, "Image5", d.height));
+      info = await S.readPage(page);
+      assert.deepEqual(info.shown, [1, 2, 3, 4, 5, 6, 7, 8, 10], "the box was not carried while scrolled");
+      // Down from the instructions: back to the top, the playing part in
+      // the window again.
+      for (let i = 0; i < 6 && (await scrolled(page)).y > 0; i++) {
+        const l = info.controls.Label5;
+        const start = { x: l.x + l.width / 2, y: Math.min(l.y + l.height / 2, d.height - 30) };
+        await S.swipe(page, start, { x: start.x, y: start.y + 220 });
+        info = await S.readPage(page);
+      }
+      assert.equal((await scrolled(page)).y, 0);
+      for (const [key, c] of playing(info)) {
+        assert.ok(within(c, d.width, d.height), `${key} leaves the screen: ${JSON.stringify(c)}`);
+      }
+      // And the game goes on: a box to the answer slot.
+      await S.moveBox(page, "touch", 8, "answer");
+      await page.close();
+    });
+  }
+
+  test("the browser's bars shown and hidden keep the arrangement, nothing moves; turning switches at once",
+    async () => {
+      for (const [device, turned] of [["shortUpright", "shortSideways"], ["shortSideways", "shortUpright"]]) {
+        const d = S.DEVICES[device];
+        const page = await S.openGame(chromium, site.url, d);
+        let info = await S.moveBox(page, "touch", 9, "leftPan");
+        const where = (i) => ({
+          arrangement: i.arrangement,
+          controls: Object.entries(i.controls).filter(([, c]) => c.shown)
+            .map(([key, c]) => [key, c.x, c.y, c.width, c.height].map((v) => (typeof v === "number" ? v.toFixed(1) : v))),
+        });
+        const before = where(info);
+        // The bars hide (the window 60 pixels taller) and show again, with
+        // a box in flight: it stays under the finger and lands.
+        const from = S.boxPoint(info, 8);
+        const to = S.freePoint(info, "Image5");
+        await S.touch(page, "touchStart", [from]);
+        await S.touch(page, "touchMove", [to]);
+        for (const height of [d.height + 60, d.height, d.height - 60, d.height]) {
+          await page.setViewport({ ...d, height });
+          await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+          info = await S.readPage(page);
+          assert.ok(info.dragging, `the drag ended as the window became ${d.width}x${height}`);
+          assert.deepEqual(where(info), before, `the board moved as the window became ${d.width}x${height}`);
+        }
+        await S.touch(page, "touchEnd", []);
+        info = await S.readPage(page);
+        assert.deepEqual(info.shown, [1, 2, 3, 4, 5, 6, 7, 10, 15]);
+        // Turning the phone, scrolled to the texts, arranges the board for
+        // it at once, its playing part in the window.
+        const empty = emptyPoint(info, d.width, d.height);
+        assert.ok(await S.swipe(page, empty, { x: empty.x, y: empty.y - 220 }) > 0, "the swipe scrolled nothing");
+        const t = S.DEVICES[turned];
+        await page.setViewport(t);
+        info = await S.waitFor(page, "the turned arrangement", (i) => i.arrangement !== before.arrangement);
+        assert.deepEqual(info.shown, [1, 2, 3, 4, 5, 6, 7, 10, 15]);
+        assert.equal((await scrolled(page)).y, 0);
+        for (const [key, c] of playing(info)) {
+          assert.ok(within(c, t.width, t.height), `${key} leaves the screen: ${JSON.stringify(c)}`);
+        }
+        await page.close();
+      }
+    });
 });
 
 describe("the board arranged", () => {

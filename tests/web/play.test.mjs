@@ -3,7 +3,9 @@
 // The desktop game's acceptance scenarios played on the web page with real
 // input: with the mouse in Chromium, Firefox ESR and WebKit, and with a
 // finger in Chromium as a phone held sideways and upright at device pixel
-// ratio 3 (the board arranged for each) and as a tablet (the design board).
+// ratio 3 (the board arranged for each), in the short windows a small
+// phone's browser leaves upright and sideways (the texts below the playing
+// part) and as a tablet (the design board).
 // WebKit plays with the mouse as a computer and as a phone on its side. The
 // board is read from the page; which way the scale leans, from screenshots.
 import { after, before, describe, test } from "node:test";
@@ -15,6 +17,8 @@ const RUNS = [
   { name: "firefox-mouse", browser: "firefox", input: "mouse", device: S.DEVICES.desktop },
   { name: "chromium-touch", browser: "chromium", input: "touch", device: S.DEVICES.phoneLandscape },
   { name: "chromium-touch-upright", browser: "chromium", input: "touch", device: S.DEVICES.phonePortrait },
+  { name: "chromium-touch-short-upright", browser: "chromium", input: "touch", device: S.DEVICES.shortUpright },
+  { name: "chromium-touch-short-sideways", browser: "chromium", input: "touch", device: S.DEVICES.shortSideways },
   { name: "chromium-touch-tablet", browser: "chromium", input: "touch", device: S.DEVICES.tablet },
   // WebKit's driver takes pointer actions of type "touch" but gives the page
   // a mouse (pointerType "mouse", no touch events): the mouse only, in a
@@ -88,6 +92,7 @@ async function weighed(page, name, second) {
 
 async function textbookGame(page, run) {
   const { input } = run;
+  const moveBox = (p, i, slot, zone) => S.moveBox(p, i, slot, zone, run.how);
   await S.pressButton(page, input, "Command3");
   let info = await S.waitFor(page, "New attempt", (i) => i.shown.join() === TRAY.join());
   expectOpening(info, "after New attempt");
@@ -95,7 +100,7 @@ async function textbookGame(page, run) {
   assert.deepEqual(await clocks(page), [4500, 5000], "the selectors' clocks after New attempt");
 
   for (const zone of ["leftPan", "rightPan", "leftPan", "rightPan", "leftPan", "rightPan"]) {
-    info = await S.moveBox(page, input, S.topBox(info.shown, "tray"), zone);
+    info = await moveBox(page, input, S.topBox(info.shown, "tray"), zone);
   }
   assert.deepEqual(["leftPan", "rightPan", "tray"].map((z) => S.inZone(info.shown, z).length),
     [3, 3, 3]);
@@ -109,7 +114,7 @@ async function textbookGame(page, run) {
   for (const zone of ["off", "rightPan", "leftPan"]) {
     if (zone === keep) continue;
     while (zoneBox(info.shown, zone) !== null) {
-      info = await S.moveBox(page, input, zoneBox(info.shown, zone), "trash");
+      info = await moveBox(page, input, zoneBox(info.shown, zone), "trash");
       assert.ok(!info.controls["Image7(0)"].shown, "throwing a cleared box showed the failure bubble");
     }
   }
@@ -117,12 +122,12 @@ async function textbookGame(page, run) {
 
   // One candidate on each pan, the third off the scale.
   if (keep === "off") {
-    info = await S.moveBox(page, input, zoneBox(info.shown, "off"), "leftPan");
-    info = await S.moveBox(page, input, zoneBox(info.shown, "off"), "rightPan");
+    info = await moveBox(page, input, zoneBox(info.shown, "off"), "leftPan");
+    info = await moveBox(page, input, zoneBox(info.shown, "off"), "rightPan");
   } else {
     const other = keep === "leftPan" ? "rightPan" : "leftPan";
-    info = await S.moveBox(page, input, S.topBox(info.shown, keep), other);
-    info = await S.moveBox(page, input, S.topBox(info.shown, keep), "answer");
+    info = await moveBox(page, input, S.topBox(info.shown, keep), other);
+    info = await moveBox(page, input, S.topBox(info.shown, keep), "answer");
   }
 
   await S.pressButton(page, input, "Command2");
@@ -133,12 +138,12 @@ async function textbookGame(page, run) {
   keep = candidateZone(second);
   for (const zone of ["off", "rightPan", "leftPan"]) {
     if (zone !== keep && zoneBox(info.shown, zone) !== null) {
-      info = await S.moveBox(page, input, zoneBox(info.shown, zone), "trash");
+      info = await moveBox(page, input, zoneBox(info.shown, zone), "trash");
       assert.ok(!info.controls["Image7(0)"].shown, "throwing a cleared box showed the failure bubble");
     }
   }
   if (S.inZone(info.shown, "answer").length === 0) {
-    info = await S.moveBox(page, input, zoneBox(info.shown, keep), "answer");
+    info = await moveBox(page, input, zoneBox(info.shown, keep), "answer");
   }
   info = await S.waitFor(page, "the success bubble", (i) => i.controls["Image7(1)"].shown);
   assert.ok(!info.controls["Image7(0)"].shown, "the failure bubble shows beside the success bubble");
@@ -200,6 +205,21 @@ async function exitGame(page, run) {
   expectOpening(await S.readPage(page), "after playing again");
 }
 
+// The same textbook game with no drag at all: every box lifted by a tap and
+// put down by a tap on its place (a finger in Chromium and Firefox ESR, both
+// phone arrangements; the mouse's clicks in WebKit), or by activating the
+// board's list items as a screen reader does, in the three engines.
+const TAP_RUNS = [
+  { name: "chromium-taps-upright", browser: "chromium", input: "touch", how: "taps", device: S.DEVICES.phonePortrait },
+  { name: "chromium-taps-sideways", browser: "chromium", input: "touch", how: "taps", device: S.DEVICES.phoneLandscape },
+  { name: "firefox-taps-upright", browser: "firefox", input: "finger", how: "taps", device: S.DEVICES.phonePortrait },
+  { name: "firefox-taps-sideways", browser: "firefox", input: "finger", how: "taps", device: S.DEVICES.phoneLandscape },
+  { name: "webkit-clicks", browser: "webkit", input: "mouse", how: "taps", device: S.DEVICES.desktop },
+  { name: "chromium-items", browser: "chromium", input: "touch", how: "items", device: S.DEVICES.phonePortrait },
+  { name: "firefox-items", browser: "firefox", input: "mouse", how: "items", device: S.DEVICES.desktop },
+  { name: "webkit-items", browser: "webkit", input: "mouse", how: "items", device: S.DEVICES.phoneLandscape },
+];
+
 let site;
 // Each engine started once, for every run that uses it.
 const browsers = new Map();
@@ -237,6 +257,24 @@ for (const run of RUNS) {
       const page = await S.openGame(browser, site.url, run.device, (p) =>
         p.evaluateOnNewDocument(countClocks));
       await exitGame(page, run);
+      await page.close();
+    });
+  });
+}
+
+for (const run of TAP_RUNS) {
+  describe(run.name, () => {
+    let browser;
+    before(async () => {
+      if (!browsers.has(run.browser)) browsers.set(run.browser, S.launch(run.browser));
+      browser = await browsers.get(run.browser);
+    });
+
+    test("a textbook game wins without a single drag", async (t) => {
+      const page = await S.openGame(browser, site.url, run.device, (p) =>
+        p.evaluateOnNewDocument(countClocks));
+      const verdicts = await textbookGame(page, run);
+      t.diagnostic(`weighings: ${verdicts.join(", ")}`);
       await page.close();
     });
   });

@@ -150,11 +150,21 @@ export async function startLighthouse() {
   };
 }
 
+// A phone's window as its browser leaves it to the page (CSS pixels), with
+// touch.
+export function phoneWindow(width, height, deviceScaleFactor = 3) {
+  return { width, height, deviceScaleFactor, isMobile: true, hasTouch: true, isLandscape: width > height };
+}
+
 // Ways of holding the page: a desktop browser with a mouse, a phone in
 // landscape or portrait at device pixel ratio 3 with touch, smaller and
-// larger phones upright, a tablet upright, and a narrow window held upright
-// at one device pixel per CSS pixel (as narrow as WebKit's MiniBrowser goes).
+// larger phones upright, a tablet upright, a narrow window held upright at
+// one device pixel per CSS pixel (as narrow as WebKit's MiniBrowser goes),
+// and the short windows a small phone's browser leaves, upright and
+// sideways, its bars shown.
 export const DEVICES = {
+  shortUpright: phoneWindow(375, 548, 2),
+  shortSideways: phoneWindow(568, 320, 2),
   desktop: { width: 1280, height: 800, deviceScaleFactor: 1 },
   exact: { width: 792, height: 566, deviceScaleFactor: 1 },
   phoneLandscape: {
@@ -275,8 +285,15 @@ function between(from, to, f) {
 }
 
 // A drag from one point to another with the mouse or a finger, in steps.
+// Input "touch" is a finger through Chromium's DevTools protocol, "finger"
+// one through puppeteer's touchscreen (Firefox too), "mouse" the mouse.
 export async function drag(page, input, from, to, steps = 6) {
-  if (input === "touch") {
+  if (input === "finger") {
+    const hand = finger(page);
+    await hand.down(from);
+    for (let i = 1; i <= steps; i++) await hand.move(between(from, to, i / steps));
+    await hand.up();
+  } else if (input === "touch") {
     await touch(page, "touchStart", [from]);
     for (let i = 1; i <= steps; i++) {
       await touch(page, "touchMove", [between(from, to, i / steps)]);
@@ -294,7 +311,10 @@ export async function drag(page, input, from, to, steps = 6) {
 }
 
 export async function tap(page, input, point) {
-  if (input === "touch") {
+  if (input === "finger") {
+    await finger(page).down(point);
+    await finger(page).up();
+  } else if (input === "touch") {
     await touch(page, "touchStart", [point]);
     await touch(page, "touchEnd", []);
   } else {
@@ -359,6 +379,23 @@ export async function quickTapAfterDrop(page, hand) {
   };
 }
 
+// A finger's swipe from one point to another, lifted where it ends; then
+// waits until the page has stopped scrolling. Returns how far it is
+// scrolled.
+export async function swipe(page, from, to, steps = 8) {
+  await touch(page, "touchStart", [from]);
+  for (let i = 1; i <= steps; i++) await touch(page, "touchMove", [between(from, to, i / steps)]);
+  await touch(page, "touchEnd", []);
+  let at = -1;
+  for (let still = 0; still < 4;) {
+    await new Promise((resolve) => setTimeout(resolve, 60));
+    const now = await page.evaluate(() => window.scrollY);
+    still = now === at ? still + 1 : 0;
+    at = now;
+  }
+  return at;
+}
+
 // Two fingers that spread apart around a point, as a pinch that zooms in.
 // Returns the page's zoom after it.
 export async function pinch(page, centre) {
@@ -377,11 +414,34 @@ export async function pinch(page, centre) {
   return scale;
 }
 
-// Moves a box onto a zone and waits until the page shows it there.
-export async function moveBox(page, input, slot, zone) {
+// Activates one of the board's items as a screen reader or voice control
+// does: a click on the item itself, with no pointer event before it. Items
+// are named by what they are: "box-12", "zone-Image4", "back".
+export async function activateItem(page, item) {
+  const done = await page.evaluate((id) => {
+    const el = document.getElementById("board-item-" + id);
+    if (!el) return false;
+    el.click();
+    return true;
+  }, item);
+  if (!done) throw new Error(`the board lists no item ${item}`);
+}
+
+// Moves a box onto a zone and waits until the page shows it there: by a
+// drag, by a tap on the box and one on the zone ("taps"), or by activating
+// the box's item and then the zone's ("items").
+export async function moveBox(page, input, slot, zone, how = "drag") {
   const info = await readPage(page);
   const before = inZone(info.shown, zone).length;
-  await drag(page, input, boxPoint(info, slot), freePoint(info, DROP[zone]));
+  if (how === "items") {
+    await activateItem(page, `box-${slot}`);
+    await activateItem(page, `zone-${DROP[zone]}`);
+  } else if (how === "taps") {
+    await tap(page, input, boxPoint(info, slot));
+    await tap(page, input, freePoint(info, DROP[zone]));
+  } else {
+    await drag(page, input, boxPoint(info, slot), freePoint(info, DROP[zone]));
+  }
   const after = await readPage(page);
   if (after.shown.includes(slot) || inZone(after.shown, zone).length !== before + 1) {
     throw new Error(`box ${slot} did not move to the ${zone}: ${JSON.stringify(after.shown)}`);

@@ -46,9 +46,22 @@ Frame frameOf(const Image& img)
 // A box slot, a drop zone, or the lifted box's own place, as an item of the
 // board's list. Its name is what was said when the ring came to it (away
 // from the ring, what it is).
-class BoardItem : public QAccessibleInterface {
+class BoardItem : public QAccessibleInterface, public QAccessibleActionInterface {
   public:
     BoardItem(BoardView* board, int index) : board_(board), index_(index) {}
+
+    // What the item is, as the board's model names it.
+    BoardKeys::Ring ring() const
+    {
+        using Kind = BoardKeys::Ring::Kind;
+        if (isBox()) {
+            return {Kind::Box, static_cast<std::int16_t>(index_), {}};
+        }
+        if (isBack()) {
+            return {Kind::Back, board_->keys_.liftedSlot(), {}};
+        }
+        return {Kind::Zone, -1, zone()};
+    }
 
     bool isBox() const { return index_ < static_cast<int>(kBoxItems); }
     bool isZone() const { return !isBox() && !isBack(); }
@@ -70,18 +83,7 @@ class BoardItem : public QAccessibleInterface {
     }
 
     // What it is, away from the ring.
-    QString plainName() const
-    {
-        using Kind = BoardKeys::Ring::Kind;
-        const BoardKeys& keys = board_->keys_;
-        if (isBox()) {
-            return fromUtf8(keys.itemName({Kind::Box, static_cast<std::int16_t>(index_), {}}));
-        }
-        if (isBack()) {
-            return fromUtf8(keys.itemName({Kind::Back, keys.liftedSlot(), {}}));
-        }
-        return fromUtf8(keys.itemName({Kind::Zone, -1, zone()}));
-    }
+    QString plainName() const { return fromUtf8(board_->keys_.itemName(ring())); }
 
     QString spoken; // what was said when the ring came here
 
@@ -123,6 +125,26 @@ class BoardItem : public QAccessibleInterface {
     }
 
     QAccessible::Role role() const override { return QAccessible::ListItem; }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                    : nullptr;
+    }
+
+    // Pressed (a screen reader's activation, voice control's "click"): a
+    // box is lifted, a place takes the lifted box, its own place puts it back.
+    QStringList actionNames() const override
+    {
+        return present() ? QStringList{pressAction()} : QStringList{};
+    }
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction() && present() && board_->onActivate) {
+            board_->onActivate(ring());
+        }
+    }
+    QStringList keyBindingsForAction(const QString& /*name*/) const override { return {}; }
 
     QAccessible::State state() const override
     {
@@ -202,6 +224,9 @@ BoardView::BoardView(const Form1& form, const BoardKeys& keys, QWidget* parent)
     // and only from Tab and Shift+Tab (the window's order), never a click.
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::ClickFocus);
+    // Named, the board is among the window's children that assistive
+    // technology walks: its items can be found and pressed there.
+    setAccessibleName(QStringLiteral("لوحة اللعب"));
     // Shown, with words, each time something away from the board is to be
     // heard; it draws nothing.
     notice_ = new QWidget(this);
@@ -292,14 +317,16 @@ void BoardView::follow()
 {
     const QRect ring =
         keys_.ring().kind == BoardKeys::Ring::Kind::None ? QRect() : toPixels(keys_.ringFrame());
-    if (ring != ring_) {
-        // Drawn only while the board has the focus: nothing to repaint
-        // otherwise (taking the focus repaints it).
-        if (hasFocus()) {
+    const bool shown = hasFocus() || keys_.lifted();
+    if (ring != ring_ || shown != ringShown_) {
+        // Drawn while the board has the focus or a box is lifted: nothing to
+        // repaint otherwise (taking the focus repaints it).
+        if (shown || ringShown_) {
             update(band(ring_));
             update(band(ring));
         }
         ring_ = ring;
+        ringShown_ = shown;
     }
 }
 

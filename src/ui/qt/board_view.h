@@ -55,6 +55,9 @@ class BoardView : public QWidget {
     // The board took or lost the keyboard focus.
     std::function<void()> onFocusIn;
     std::function<void()> onFocusOut;
+    // A screen reader or voice control activated one of the board's items
+    // (its accessible press action).
+    std::function<void(const BoardKeys::Ring&)> onActivate;
 
     // Follows the model: the ring where the model has it (drawn while the
     // board has the focus). Call after every change of the game.
@@ -67,8 +70,9 @@ class BoardView : public QWidget {
     void announce(const QString& text);
 
     // Where the ring is drawn, in this widget's pixels: the frame it goes
-    // around (empty when no ring shows).
-    QRect ringTarget() const { return hasFocus() ? ring_ : QRect(); }
+    // around (empty when no ring shows). It shows while the board has the
+    // focus, and wherever a box is lifted (a tap lifts one without it).
+    QRect ringTarget() const { return hasFocus() || keys_.lifted() ? ring_ : QRect(); }
     // The whole band the ring covers around it.
     QRect ringBounds() const;
 
@@ -102,6 +106,8 @@ class BoardView : public QWidget {
     const Form1& form_;
     const BoardKeys& keys_;
     QRect ring_;
+    // Whether the ring was drawn at the last follow().
+    bool ringShown_ = false;
     // One item per box slot, one per drop zone (Image4, Image5, Image9,
     // Image8), and one for the lifted box's own place. Owned by Qt's
     // accessibility registry once registered.

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
@@ -140,6 +141,13 @@ FormWindow::FormWindow(QWidget* parent) : QWidget(parent)
         keys_.focusOut();
         followBoard();
     };
+    // A screen reader or voice control activates a box or a place.
+    board_->onActivate = [this](const BoardKeys::Ring& item) {
+        cancelDrag();
+        const BoardKeys::Result result = keys_.activate(item);
+        sync();
+        speak(result);
+    };
     feedback_ = new DragFeedback(this);
 
     // Only buttons take the focus; a hidden or disabled one is passed over.
@@ -167,6 +175,7 @@ FormWindow::~FormWindow()
     board_->onKey = nullptr;
     board_->onFocusIn = nullptr;
     board_->onFocusOut = nullptr;
+    board_->onActivate = nullptr;
 }
 
 // ---- Building -----------------------------------------------------------------
@@ -236,6 +245,9 @@ void FormWindow::buildButton(const layout::ButtonLayout& l)
     const ControlRef ref = layout::button(l.name);
     const bool weighs = l.name == ButtonName::Command1 || l.name == ButtonName::Command2;
     connect(view, &QPushButton::clicked, this, [this, ref, weighs] {
+        // A lifted box goes back first; then the button does what it does.
+        cancelDrag();
+        keys_.focusOut();
         form_.button(ref).click();
         sync();
         if (weighs) {
@@ -347,7 +359,7 @@ void FormWindow::followBoard()
         // Under the ring, which stays whole around the zone.
         feedback_->stackUnder(board_);
         feedback_->show();
-    } else if (dragButton_ == Qt::NoButton) {
+    } else if (!carried_) {
         feedback_->hide();
     }
 }
@@ -530,22 +542,48 @@ void FormWindow::changeEvent(QEvent* event)
 
 void FormWindow::mousePressEvent(QMouseEvent* event)
 {
-    // A box lifted with the keyboard goes back: the mouse takes over.
-    keys_.focusOut();
-    // A press during a drag starts nothing: the game takes one drag at a time.
+    // One press at a time: a second button starts nothing.
+    if (dragButton_ != Qt::NoButton) {
+        return;
+    }
+    // The board's model tells drags from taps: on a box a drag begins at
+    // once; while a box is lifted the press waits to be a tap or a drag.
     const QPoint p = event->position().toPoint();
     const QPoint at = boardTwips(p);
-    if (form_.pressAt(at.x(), at.y())) {
+    const BoardKeys::Result result = keys_.press(at.x(), at.y());
+    if (result.handled) {
         dragButton_ = event->button();
-        const ImageView* box = imageView(layout::boxSlot(form_.draggedSlot));
-        grabOffset_ = p - box->pos();
-        feedback_->setPixmap(box->shownPixmap());
-        feedback_->setGeometry(QRect(p - grabOffset_, box->size()));
-        feedback_->raise();
-        feedback_->show();
+        pressPoint_ = p;
+        if (result.dragStarted) {
+            carry(p);
+        }
     }
     sync();
-    showPointer(event->position().toPoint());
+    speak(result);
+    showPointer(p);
+}
+
+void FormWindow::carry(QPoint windowPoint)
+{
+    const ImageView* box = imageView(layout::boxSlot(form_.draggedSlot));
+    grabOffset_ = pressPoint_ - box->pos();
+    feedback_->setPixmap(box->shownPixmap());
+    feedback_->setGeometry(QRect(windowPoint - grabOffset_, box->size()));
+    feedback_->raise();
+    feedback_->show();
+    carried_ = true;
+}
+
+void FormWindow::speak(const BoardKeys::Result& result)
+{
+    if (result.speech.empty()) {
+        return;
+    }
+    if (board_->hasFocus()) {
+        board_->say(result.speech);
+    } else {
+        board_->announce(QString::fromStdString(result.speech));
+    }
 }
 
 QPoint FormWindow::boardTwips(QPoint windowPoint) const
@@ -565,41 +603,87 @@ void FormWindow::showPointer(QPoint windowPoint)
 
 void FormWindow::mouseMoveEvent(QMouseEvent* event)
 {
-    showPointer(event->position().toPoint());
-    if (!form_.dragging() || dragButton_ == Qt::NoButton) {
+    const QPoint p = event->position().toPoint();
+    showPointer(p);
+    if (dragButton_ == Qt::NoButton) {
         return;
     }
-    // Moving the see-through box repaints its old and its new place only.
-    feedback_->move(event->position().toPoint() - grabOffset_);
+    // Past a tap's reach the press is a drag; one that waited while a box was
+    // lifted puts that box back and takes the box under it.
+    const QPoint moved = p - pressPoint_;
+    const BoardKeys::Result result = keys_.moveBy(moved.x(), moved.y());
+    if (result.handled) {
+        if (result.dragStarted) {
+            carry(p);
+        }
+        sync();
+        speak(result);
+    }
+    if (carried_) {
+        // Moving the see-through box repaints its old and its new place only.
+        feedback_->move(p - grabOffset_);
+    }
 }
 
 void FormWindow::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (!form_.dragging() || event->button() != dragButton_) {
+    if (event->button() != dragButton_ || dragButton_ == Qt::NoButton) {
         return;
     }
     const QPoint p = event->position().toPoint();
-    feedback_->hide();
     dragButton_ = Qt::NoButton;
+    carried_ = false;
+    feedback_->hide();
+    // Released far from the press with no move between: a drag all the same.
+    const QPoint moved = p - pressPoint_;
+    const BoardKeys::Result before = keys_.moveBy(moved.x(), moved.y());
+    speak(before);
+    // The drop of a drag, or a tap: a lift, a drop on a place, a lift put back.
     const QPoint at = boardTwips(p);
-    form_.releaseAt(at.x(), at.y());
+    const BoardKeys::Result result = keys_.release(at.x(), at.y());
     sync();
-    showPointer(event->position().toPoint());
+    speak(result);
+    showPointer(p);
+}
+
+void FormWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Escape puts a lifted box back wherever the focus is: a tap lifts a box
+    // without taking the focus to the board.
+    if (event->key() == Qt::Key_Escape && keys_.lifted()) {
+        cancelDrag();
+        const BoardKeys::Result result = keys_.focusOut();
+        sync();
+        speak(result);
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void FormWindow::cancelDrag()
 {
-    if (form_.dragging()) {
-        form_.cancelDrag();
-    }
+    keys_.cancelPress();
     dragButton_ = Qt::NoButton;
+    carried_ = false;
     feedback_->hide();
+    followBoard();
     showPointer(mapFromGlobal(QCursor::pos()));
+}
+
+void FormWindow::putBack()
+{
+    cancelDrag();
+    if (keys_.lifted()) {
+        const BoardKeys::Result result = keys_.focusOut();
+        sync();
+        speak(result);
+    }
 }
 
 void FormWindow::hideEvent(QHideEvent* event)
 {
-    cancelDrag();
+    putBack();
     QWidget::hideEvent(event);
 }
 
@@ -607,6 +691,9 @@ bool FormWindow::event(QEvent* event)
 {
     switch (event->type()) {
     case QEvent::WindowDeactivate:
+        // The window lost the focus: a dragged or lifted box goes back.
+        putBack();
+        break;
     case QEvent::UngrabMouse:
         // The window lost the mouse: the drag ends without a drop.
         cancelDrag();

@@ -84,6 +84,7 @@ class FormWindow : public QWidget {
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     bool event(QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
@@ -98,7 +99,17 @@ class FormWindow : public QWidget {
     void buildShape();
     void bindTimer(Timer& timer, QTimer& clock, GameTimer which);
     void nameControls();
+    // The pointer was taken away: a drag ends without a drop.
     void cancelDrag();
+    // The window lost the focus or was hidden: a box being dragged or lifted
+    // goes back where it was.
+    void putBack();
+    // The see-through box starts to follow the pointer at a point of the
+    // window, held where the press took hold of the box.
+    void carry(QPoint windowPoint);
+    // What the board's model says after an input: on the board's item when
+    // the board has the focus, otherwise as a notification.
+    void speak(const BoardKeys::Result& result);
     // A key played on the board: the model decides, then the window shows
     // and says what changed.
     bool boardKey(BoardKey key);
@@ -148,9 +159,12 @@ class FormWindow : public QWidget {
     QTimer timer1_;
     QTimer timer2_;
 
-    // The drag in progress: the button that started it and where in the box
-    // the pointer took hold of it.
+    // The press in progress: the button that made it, where it pressed,
+    // whether the see-through box follows the pointer (a drag) and where in
+    // the box the pointer took hold of it.
     Qt::MouseButton dragButton_ = Qt::NoButton;
+    QPoint pressPoint_;
+    bool carried_ = false;
     QPoint grabOffset_;
 };
 

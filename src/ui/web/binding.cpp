@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarvoline::web {
 
@@ -162,22 +163,22 @@ class Game {
     }
 
     // ---- Input ---------------------------------------------------------------
-    bool pressAt(int x, int y)
+    // The pointer's press, its moves (CSS pixels from where it pressed) and
+    // its release: the keyboard model tells drags from taps.
+    const char* press(int x, int y)
     {
-        if (form_.ended()) {
-            return false;
-        }
-        // A box lifted with the keyboard goes back: the mouse takes over.
-        keys_.focusOut();
-        return form_.pressAt(x, y);
+        return result(form_.ended() ? BoardKeys::Result{} : keys_.press(x, y));
     }
-    void releaseAt(int x, int y)
+    const char* moveBy(int dx, int dy)
     {
-        if (!form_.ended()) {
-            form_.releaseAt(x, y);
-        }
+        return result(form_.ended() ? BoardKeys::Result{} : keys_.moveBy(dx, dy));
     }
-    void cancelDrag() { form_.cancelDrag(); }
+    const char* release(int x, int y)
+    {
+        return result(form_.ended() ? BoardKeys::Result{} : keys_.release(x, y));
+    }
+    // The pointer was taken away: a drag ends without a drop.
+    void cancelPress() { keys_.cancelPress(); }
     int draggedSlot() const { return form_.draggedSlot; }
     // 0 plain, 1 can grab, 2 cannot grab, 3 will drop, 4 will not drop.
     int pointerAt(int x, int y) const { return static_cast<int>(form_.pointerAt(x, y)); }
@@ -188,6 +189,9 @@ class Game {
         if (number < 1 || number > 5 || form_.ended()) {
             return;
         }
+        // A lifted box goes back first; then the button does what it does.
+        keys_.cancelPress();
+        keys_.focusOut();
         form_.button(layout::button(static_cast<layout::ButtonName>(number - 1))).click();
     }
 
@@ -272,7 +276,16 @@ class Game {
         return result(keys_.key(kKeys[number]));
     }
     const char* focusIn() { return result(form_.ended() ? BoardKeys::Result{} : keys_.focusIn()); }
-    void focusOut() { keys_.focusOut(); }
+    const char* focusOut() { return result(keys_.focusOut()); }
+    // A screen reader or voice control activates an item of items() by its
+    // number there.
+    const char* activate(int item)
+    {
+        if (form_.ended() || item < 0 || item >= static_cast<int>(itemRings_.size())) {
+            return result({});
+        }
+        return result(keys_.activate(itemRings_.at(static_cast<std::size_t>(item))));
+    }
     const char* refresh() { return result(keys_.refresh()); }
     bool lifted() const { return keys_.lifted(); }
     int liftedSlot() const { return keys_.lifted() ? keys_.liftedSlot() : -1; }
@@ -282,7 +295,8 @@ class Game {
     const char* ghostFrame() { return frame(shown(keys_.ghostFrame())); }
 
     // ---- The board's arrangement on the screen --------------------------------
-    // Every arrangement, each with its size and, for every control in the
+    // Every arrangement, each with its size, the height of its playing part
+    // (the whole height where it has no fold) and, for every control in the
     // order of controls(), where it is shown (twips); for an image, dy is
     // what its top moves by from the board to the screen.
     const char* arrangements()
@@ -294,6 +308,7 @@ class Game {
                 .field("name", a.name)
                 .field("width", a.width)
                 .field("height", a.height)
+                .field("fold", a.playingHeight())
                 .key("controls")
                 .open('[');
             for (std::size_t i = 0; i < controls.size(); ++i) {
@@ -329,34 +344,40 @@ class Game {
 
     // The board's items for a screen reader: the boxes on the board, the
     // drop zones and, while a box is lifted, its own place; each with an id,
-    // its name (the one the ring is on: what the model says of it) and
-    // whether the ring is on it.
+    // the number activate() takes, where it stands for a tap (twips of the
+    // arrangement shown), its name (the one the ring is on: what the model
+    // says of it) and whether the ring is on it.
     const char* items()
     {
         using RingKind = BoardKeys::Ring::Kind;
         const BoardKeys::Ring r = keys_.ring();
         json_.open('[');
-        const auto add = [&](const std::string& id, const std::string& name, bool current) {
+        itemRings_.clear();
+        const auto add = [&](const std::string& id, const BoardKeys::Ring& item,
+                             const std::string& name, bool current) {
+            itemRings_.push_back(item);
             json_.open('{')
                 .field("id", id)
+                .field("item", static_cast<int>(itemRings_.size()) - 1)
+                .field("frame", shown(keys_.itemFrame(item)))
                 .field("name", current ? keys_.describeRing() : name)
                 .field("current", current)
                 .close('}');
         };
         for (std::int16_t s = 0; s < layout::kSlotCount; ++s) {
             if (form_.Image3.at(static_cast<std::size_t>(s)).visible) {
-                add("box-" + std::to_string(s), keys_.itemName({RingKind::Box, s, {}}),
-                    r.kind == RingKind::Box && r.slot == s);
+                add("box-" + std::to_string(s), {RingKind::Box, s, {}},
+                    keys_.itemName({RingKind::Box, s, {}}), r.kind == RingKind::Box && r.slot == s);
             }
         }
         for (const layout::ImageName zone : BoardKeys::kStops) {
-            add("zone-" + controlKey(layout::image(zone)),
+            add("zone-" + controlKey(layout::image(zone)), {RingKind::Zone, -1, zone},
                 keys_.itemName({RingKind::Zone, -1, zone}),
                 r.kind == RingKind::Zone && r.zone == zone);
         }
         if (keys_.lifted()) {
-            add("back", keys_.itemName({RingKind::Back, keys_.liftedSlot(), {}}),
-                r.kind == RingKind::Back);
+            add("back", {RingKind::Back, keys_.liftedSlot(), {}},
+                keys_.itemName({RingKind::Back, keys_.liftedSlot(), {}}), r.kind == RingKind::Back);
         }
         return json_.close(']').finish(out_);
     }
@@ -372,6 +393,7 @@ class Game {
         return json_.open('{')
             .field("handled", r.handled)
             .field("speech", r.speech)
+            .field("dragStarted", r.dragStarted)
             .close('}')
             .finish(out_);
     }
@@ -386,6 +408,8 @@ class Game {
     BoardKeys keys_{form_};
     std::array<int, 2> timerSets_{};
     std::size_t arrangement_ = 0;
+    // What each item of the latest items() is, by its number.
+    std::vector<BoardKeys::Ring> itemRings_;
     Json json_;
     // The latest text handed to the page.
     std::string out_;
@@ -402,17 +426,21 @@ EMSCRIPTEN_KEEPALIVE Game* tv_new()
 {
     return new Game();
 }
-EMSCRIPTEN_KEEPALIVE int tv_press_at(Game* g, int x, int y)
+EMSCRIPTEN_KEEPALIVE const char* tv_press(Game* g, int x, int y)
 {
-    return g->pressAt(x, y);
+    return g->press(x, y);
 }
-EMSCRIPTEN_KEEPALIVE void tv_release_at(Game* g, int x, int y)
+EMSCRIPTEN_KEEPALIVE const char* tv_move_by(Game* g, int dx, int dy)
 {
-    g->releaseAt(x, y);
+    return g->moveBy(dx, dy);
 }
-EMSCRIPTEN_KEEPALIVE void tv_cancel_drag(Game* g)
+EMSCRIPTEN_KEEPALIVE const char* tv_release(Game* g, int x, int y)
 {
-    g->cancelDrag();
+    return g->release(x, y);
+}
+EMSCRIPTEN_KEEPALIVE void tv_cancel_press(Game* g)
+{
+    g->cancelPress();
 }
 EMSCRIPTEN_KEEPALIVE int tv_dragged_slot(Game* g)
 {
@@ -466,9 +494,13 @@ EMSCRIPTEN_KEEPALIVE const char* tv_focus_in(Game* g)
 {
     return g->focusIn();
 }
-EMSCRIPTEN_KEEPALIVE void tv_focus_out(Game* g)
+EMSCRIPTEN_KEEPALIVE const char* tv_focus_out(Game* g)
 {
-    g->focusOut();
+    return g->focusOut();
+}
+EMSCRIPTEN_KEEPALIVE const char* tv_activate(Game* g, int item)
+{
+    return g->activate(item);
 }
 EMSCRIPTEN_KEEPALIVE const char* tv_refresh(Game* g)
 {
@@ -501,6 +533,14 @@ EMSCRIPTEN_KEEPALIVE const char* tv_arrangements(Game* g)
 EMSCRIPTEN_KEEPALIVE int tv_arrangement_for(double width, double height)
 {
     return static_cast<int>(tarvoline::layout::arrangementFor(width, height));
+}
+// The scale arrangement `index` is drawn at in a window (CSS pixels).
+EMSCRIPTEN_KEEPALIVE double tv_fit_scale(int index, double width, double height)
+{
+    const auto& all = tarvoline::layout::kArrangements;
+    return index >= 0 && index < static_cast<int>(all.size())
+               ? tarvoline::layout::fitScale(all.at(static_cast<std::size_t>(index)), width, height)
+               : 1.0;
 }
 EMSCRIPTEN_KEEPALIVE void tv_set_arrangement(Game* g, int index)
 {

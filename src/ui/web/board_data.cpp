@@ -90,13 +90,33 @@ struct Shape {
     std::string text() const { return std::to_string(w) + "/" + std::to_string(h); }
 };
 
-// The arrangement the core chooses for windows of a shape too small for the
-// design board: the window scaled down by a power of two, which keeps its
-// shape exactly, to far below the design board's smallest scale.
-std::size_t chosenFor(const Shape& s)
+// Which arrangements a run of shapes chooses among: in a phone's window (at
+// most kLargestPhoneSide across one way) every arrangement, by the height of
+// its playing part; in a larger one only the whole arrangements.
+enum class Among { All, Whole };
+
+bool amongThem(Among among, const layout::Arrangement& a)
 {
-    return layout::arrangementFor(std::ldexp(static_cast<double>(s.w), -40),
-                                  std::ldexp(static_cast<double>(s.h), -40));
+    return among == Among::All || a.fold == 0;
+}
+
+// The arrangement the core chooses for windows of a shape where no
+// arrangement shows the board at kSmallestDesignScale: for all of them, the
+// window scaled down by a power of two, which keeps its shape exactly, to far
+// below that scale and any phone's side; for the whole ones, the window
+// scaled (by a fraction of a power of two, exactly) to just wider and taller
+// than a phone's side, where the design board is still too small.
+std::size_t chosenFor(const Shape& s, Among among)
+{
+    if (among == Among::All) {
+        return layout::arrangementFor(std::ldexp(static_cast<double>(s.w), -40),
+                                      std::ldexp(static_cast<double>(s.h), -40));
+    }
+    constexpr int bits = 20;
+    const long long side = static_cast<long long>(layout::kLargestPhoneSide) + 10;
+    const long long k = ((side << bits) + std::min(s.w, s.h) - 1) / std::min(s.w, s.h);
+    return layout::arrangementFor(std::ldexp(static_cast<double>(s.w * k), -bits),
+                                  std::ldexp(static_cast<double>(s.h * k), -bits));
 }
 
 // A run of shapes, each end left open (none), or taken in or left out.
@@ -119,16 +139,19 @@ struct ShapeRange {
     }
 };
 
-// Below the design board's smallest scale the choice depends on the shape
-// alone: each arrangement's scale is min(W / width, H / height), so two of
-// them can change places only where W / H is one arrangement's width over
-// another's height. Between those shapes, and at each, the core is asked.
-std::vector<ShapeRange> shapeRanges()
+// Where no arrangement shows the board at kSmallestDesignScale the choice
+// depends on the shape alone: each arrangement's scale is min(W / width,
+// H / the height of its playing part), so two of them can change places only
+// where W / H is one's width over another's height. Between those shapes,
+// and at each, the core is asked.
+std::vector<ShapeRange> shapeRanges(Among among)
 {
     std::vector<Shape> edges;
     for (const layout::Arrangement& a : layout::kArrangements) {
         for (const layout::Arrangement& b : layout::kArrangements) {
-            edges.push_back(Shape::of(a.width, b.height));
+            if (amongThem(among, a) && amongThem(among, b)) {
+                edges.push_back(Shape::of(a.width, b.playingHeight()));
+            }
         }
     }
     std::sort(edges.begin(), edges.end());
@@ -136,6 +159,7 @@ std::vector<ShapeRange> shapeRanges()
     const auto between = [](const Shape& a, const Shape& b) {
         return Shape::of(a.w * b.h + b.w * a.h, 2 * a.h * b.h);
     };
+    const auto chosen = [among](const Shape& s) { return chosenFor(s, among); };
     std::vector<ShapeRange> out;
     // Open runs and single shapes in turn, merged where the choice is the same.
     const auto add = [&out](std::size_t chosen, std::optional<Shape> from, bool fromIn,
@@ -147,24 +171,23 @@ std::vector<ShapeRange> shapeRanges()
             out.push_back({chosen, from, to, fromIn, toIn});
         }
     };
-    add(chosenFor(Shape::of(edges.front().w, 2 * edges.front().h)), std::nullopt, false,
-        edges.front(), false);
+    add(chosen(Shape::of(edges.front().w, 2 * edges.front().h)), std::nullopt, false, edges.front(),
+        false);
     for (std::size_t i = 0; i < edges.size(); ++i) {
-        add(chosenFor(edges[i]), edges[i], true, edges[i], true);
+        add(chosen(edges[i]), edges[i], true, edges[i], true);
         if (i + 1 < edges.size()) {
-            add(chosenFor(between(edges[i], edges[i + 1])), edges[i], false, edges[i + 1], false);
+            add(chosen(between(edges[i], edges[i + 1])), edges[i], false, edges[i + 1], false);
         } else {
-            add(chosenFor(Shape::of(2 * edges[i].w, edges[i].h)), edges[i], false, std::nullopt,
+            add(chosen(Shape::of(2 * edges[i].w, edges[i].h)), edges[i], false, std::nullopt,
                 false);
         }
     }
     return out;
 }
 
-// The design board's smallest size in CSS pixels, as a media feature value.
-std::string smallest(int twips)
+// A length in CSS pixels, as a media feature value.
+std::string cssPixels(double px)
 {
-    const double px = layout::kSmallestDesignScale * twips / layout::kTwipsPerPixel;
     std::string text = std::to_string(std::round(px * 10000) / 10000);
     while (text.back() == '0') {
         text.pop_back();
@@ -175,12 +198,58 @@ std::string smallest(int twips)
     return text + "px";
 }
 
-// The windows the design board is shown in at its smallest scale or more.
-std::string designBySize()
+// The windows an arrangement is shown in at kSmallestDesignScale or more.
+std::string bySize(const layout::Arrangement& a)
 {
-    const layout::Arrangement& design = layout::kArrangements[0];
-    return "(width >= " + smallest(design.width) + ") and (height >= " + smallest(design.height) +
+    const auto smallest = [](int twips) {
+        return cssPixels(layout::kSmallestDesignScale * twips / layout::kTwipsPerPixel);
+    };
+    return "(width >= " + smallest(a.width) + ") and (height >= " + smallest(a.playingHeight()) +
            ")";
+}
+
+// The windows larger than a phone's: wider and taller than its side.
+std::string largerThanPhone()
+{
+    const std::string side = cssPixels(layout::kLargestPhoneSide);
+    return "(width > " + side + ") and (height > " + side + ")";
+}
+
+// A part of the windows: a condition on their size (none: any size) and a
+// run of their shapes.
+struct Region {
+    std::string size;
+    ShapeRange shapes;
+
+    std::size_t arrangement() const { return shapes.arrangement; }
+    std::string media() const
+    {
+        const std::string byShape = shapes.media();
+        return size.empty() ? byShape : byShape.empty() ? size : size + " and " + byShape;
+    }
+};
+
+// The core's choice as parts of the windows, in the order they are tried:
+// the design board where it shows at kSmallestDesignScale; a whole
+// arrangement where it shows the board largest of the whole ones and at that
+// scale; in windows larger than a phone's the whole one that shows it
+// largest; in a phone's the one that shows its playing part largest.
+std::vector<Region> regions()
+{
+    std::vector<Region> out{{bySize(layout::kArrangements[0]), {}}};
+    const std::vector<ShapeRange> whole = shapeRanges(Among::Whole);
+    for (const ShapeRange& r : whole) {
+        if (r.arrangement != 0) {
+            out.push_back({bySize(layout::kArrangements.at(r.arrangement)), r});
+        }
+    }
+    for (const ShapeRange& r : whole) {
+        out.push_back({largerThanPhone(), r});
+    }
+    for (const ShapeRange& r : shapeRanges(Among::All)) {
+        out.push_back({{}, r});
+    }
+    return out;
 }
 
 // "pictures/box-55x27.webp 55w, pictures/box-55x27@2x.webp 110w": a
@@ -236,35 +305,32 @@ std::string controlKey(const ControlRef& ref)
 
 std::vector<ArrangementMedia> arrangementMedia()
 {
-    std::vector<ArrangementMedia> out{{0, designBySize()}};
-    for (const ShapeRange& r : shapeRanges()) {
-        out.push_back({r.arrangement, r.media()});
+    std::vector<ArrangementMedia> out;
+    for (const Region& r : regions()) {
+        out.push_back({r.arrangement(), r.media()});
     }
     return out;
 }
 
 std::string pictureSizes(const std::vector<Width>& widths)
 {
-    // The design board first, where it is chosen by its size; then each
-    // run of shapes. In each, the board fills the width of a window
-    // narrower than its own shape, the height of any other. Said with media
+    // Each part of the windows in turn, the first that holds chosen. In
+    // each, the board fills the width of a window narrower than its own
+    // shape (its playing part's), the height of any other. Said with media
     // conditions, not min(): WebKit 2.50 would take the width of the window
     // and fetch the largest picture everywhere.
-    std::vector<ShapeRange> runs{{0, std::nullopt, std::nullopt, false, false}};
-    const std::vector<ShapeRange> shapes = shapeRanges();
-    runs.insert(runs.end(), shapes.begin(), shapes.end());
-    const std::string bySize = designBySize();
+    const std::vector<Region> parts = regions();
     std::vector<std::string> entries;
-    for (std::size_t i = 0; i < runs.size(); ++i) {
-        const ShapeRange& r = runs[i];
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const ShapeRange& r = parts[i].shapes;
         const layout::Arrangement& a = layout::kArrangements.at(r.arrangement);
         const Width& w = widths.at(r.arrangement);
-        const std::string media = i == 0 ? bySize : r.media();
-        const Shape own = Shape::of(a.width, a.height);
+        const std::string media = parts[i].media();
+        const Shape own = Shape::of(a.width, a.playingHeight());
         const bool alwaysNarrower = r.to && (*r.to < own || *r.to == own);
         const bool neverNarrower = r.from && (own < *r.from || own == *r.from);
         const std::string byWidth = share(w.num, w.den * a.width) + "vw";
-        const std::string byHeight = share(w.num, w.den * a.height) + "vh";
+        const std::string byHeight = share(w.num, w.den * a.playingHeight()) + "vh";
         const auto both = [](const std::string& x, const std::string& y) {
             return x.empty() ? y : y.empty() ? x : x + " and " + y;
         };
@@ -272,8 +338,8 @@ std::string pictureSizes(const std::vector<Width>& widths)
             entries.push_back(both(media, "(aspect-ratio <= " + own.text() + ")") + " " + byWidth);
         }
         const std::string last = alwaysNarrower ? byWidth : byHeight;
-        // The last run needs no condition: every window the others leave is its.
-        entries.push_back(i + 1 == runs.size() || media.empty() ? last : media + " " + last);
+        // The last part needs no condition: every window the others leave is its.
+        entries.push_back(i + 1 == parts.size() || media.empty() ? last : media + " " + last);
     }
     std::string out;
     for (const std::string& e : entries) {

@@ -54,8 +54,13 @@ std::vector<ControlState> boardState(const Form1& form);
 // window for each part of the windows it is chosen for, in the order the
 // page tries them (the first that holds wins; together they cover every
 // window). The same choice as layout::arrangementFor(): the design board
-// where it shows at kSmallestDesignScale of its size or more, otherwise the
-// arrangement shown largest, which depends only on the window's shape.
+// where it shows at kSmallestDesignScale of its size or more; a whole
+// arrangement where it shows the board largest of those and at that scale;
+// in a window larger than a phone's, the whole arrangement shown largest;
+// in a phone's, the one whose playing part is shown largest. Where no
+// arrangement reaches that scale the choice depends on the window's shape
+// alone, and the build finds the shapes where it changes and asks the core
+// between them.
 struct ArrangementMedia {
     std::size_t arrangement = 0;
     std::string media;
@@ -70,8 +75,8 @@ struct Width {
 // A picture's drawn width as a "sizes" value, for every arrangement: in
 // each, the board is scaled to the largest size that fits the window, so a
 // picture `width` wide on the board (one width per arrangement) is drawn
-// min(width / the board's width of the window's width, width / its height
-// of the window's height). The fractions are cut short, never rounded up:
+// min(width / the board's width of the window's width, width / its playing
+// part's height of the window's height). The fractions are cut short, never rounded up:
 // at scale 1 the 1x file is asked for, as it fits exactly.
 std::string pictureSizes(const std::vector<Width>& widths);
 

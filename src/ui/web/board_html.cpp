@@ -168,7 +168,7 @@ std::string arrangementStyle(const std::vector<ControlData>& controls,
     return css;
 }
 
-// Each arrangement's name and size (CSS pixels), and the media conditions
+// Each arrangement's name, size and fold (CSS pixels; 0: none), and the media conditions
 // that choose it, in the order they are tried.
 std::string arrangementMediaJson()
 {
@@ -177,7 +177,8 @@ std::string arrangementMediaJson()
         const layout::Arrangement& a = layout::kArrangements[k];
         out += std::string(k == 0 ? "" : ",") + "{\"name\":" + json(a.name) +
                ",\"width\":" + std::to_string(a.width / layout::kTwipsPerPixel) +
-               ",\"height\":" + std::to_string(a.height / layout::kTwipsPerPixel) + "}";
+               ",\"height\":" + std::to_string(a.height / layout::kTwipsPerPixel) +
+               ",\"fold\":" + std::to_string(a.fold / layout::kTwipsPerPixel) + "}";
     }
     out += "],\"media\":[";
     bool first = true;

@@ -21,6 +21,7 @@
   const CURSORS = ["default", "grab", "not-allowed", "grabbing", "not-allowed"];
 
   const boardEl = document.getElementById("board");
+  const stageEl = document.getElementById("stage");
   const noticeEl = document.getElementById("notice");
   const saidEl = document.getElementById("board-keys-said");
 
@@ -86,8 +87,11 @@
   // Controls front to back, as the core lists them, each with its element.
   let controls = [];
   const byKey = new Map();
-  // Where the board stands in the window, and its scale.
-  const view = { left: 0, top: 0, scale: 1 };
+  // Where the board stands in the window, and its scale; whether it is
+  // taller than the window, so that the page scrolls to its texts.
+  const view = { left: 0, top: 0, scale: 1, scrolls: false };
+  // The window's size the board is fitted to (CSS pixels).
+  let fitted = { width: -1, height: -1 };
   // The ways the board can be arranged on the screen (the core's tables):
   // the design board as it is, and the arrangements for phones; the one
   // shown now.
@@ -306,19 +310,51 @@
 
   // ---- The board in the window -----------------------------------------------------
 
-  // The same as the page's first frame (index.html): the arrangement the
-  // core chooses, scaled as a whole to the largest size that fits, in the
-  // middle of the window.
-  function fit() {
+  // The most that a phone's browser bars take of the window's height: the
+  // address bar, and Safari's toolbar with it.
+  const BARS = 120;
+
+  // The window's size to fit the board to. While the page scrolls, a phone's
+  // browser shows and hides its bars, and the window's height alone changes
+  // by no more than they take: the board is then left as it is, chosen and
+  // fitted for the steady height, so that nothing moves under a finger.
+  // Turning the phone (a new width) or any larger change fits it anew.
+  function windowSize() {
     const width = document.documentElement.clientWidth || window.innerWidth;
     const height = document.documentElement.clientHeight || window.innerHeight;
+    if (view.scrolls && width === fitted.width && Math.abs(height - fitted.height) <= BARS) {
+      return fitted;
+    }
+    return { width, height };
+  }
+
+  // The same as the page's first frame (index.html): the arrangement the
+  // core chooses, scaled as a whole to the largest size that fits, in the
+  // middle of the window (or its playing part, where the page scrolls).
+  function fit(size = windowSize()) {
+    fitted = size;
+    const { width, height } = size;
     const chosen = game.arrangementFor(width, height);
-    if (chosen !== arrangement) arrange(chosen);
+    if (chosen !== arrangement) {
+      arrange(chosen);
+      // Arranged anew (the phone turned), the playing part is in the window.
+      window.scrollTo(0, 0);
+    }
     const a = arrangements[arrangement];
-    const scale = Math.min(width / a.pxWidth, height / a.pxHeight);
+    const scale = game.fitScale(arrangement, width, height);
     view.scale = scale;
     view.left = Math.round((width - a.pxWidth * scale) / 2);
+    // The whole board in the middle of the window where it fits; else its
+    // playing part, and the texts below it are scrolled to.
     view.top = Math.round((height - a.pxHeight * scale) / 2);
+    view.scrolls = view.top < 0 && !over;
+    if (view.scrolls) {
+      view.top = Math.max(0, Math.round((height - a.pxFold * scale) / 2));
+      stageEl.style.height = Math.ceil(2 * view.top + a.pxHeight * scale) + "px";
+    } else {
+      stageEl.style.height = "";
+    }
+    document.documentElement.classList.toggle("scrolls", view.scrolls);
     const transform = "translate(" + view.left + "px, " + view.top + "px) scale(" + scale + ")";
     if (boardEl.style.transform !== transform) boardEl.style.transform = transform;
   }
@@ -349,16 +385,21 @@
   // the arrangement shown to the design board (-1, -1 where the screen
   // shows no part of it).
   function twipsAt(event) {
-    const x = Math.floor((event.clientX - view.left) / view.scale);
-    const y = Math.floor((event.clientY - view.top) / view.scale);
+    const [bx, by] = boardPoint(event);
+    const x = Math.floor(bx);
+    const y = Math.floor(by);
     const at = game.boardPoint(
       x * twipsPerPixel + Math.floor(twipsPerPixel / 2),
       y * twipsPerPixel + Math.floor(twipsPerPixel / 2));
     return at < 0 ? [-1, -1] : [Math.floor(at / 16384), at % 16384];
   }
 
+  // The board pixel under a point of the window (a pointer, a finger). Where
+  // the page scrolls the board scrolls with it.
   function boardPoint(event) {
-    return [(event.clientX - view.left) / view.scale, (event.clientY - view.top) / view.scale];
+    const x = event.clientX + (view.scrolls ? window.scrollX : 0);
+    const y = event.clientY + (view.scrolls ? window.scrollY : 0);
+    return [(x - view.left) / view.scale, (y - view.top) / view.scale];
   }
 
   // ---- Input -----------------------------------------------------------------------
@@ -370,40 +411,52 @@
     if (boardEl.style.cursor !== cursor) boardEl.style.cursor = cursor;
   }
 
+  // A press of the mouse, a pen or a finger: the core decides whether it
+  // takes a box (a drag begins, the see-through box follows the pointer) or,
+  // while a box is lifted, waits to be a tap or a drag. Either way the page
+  // follows this one pointer until it is released.
   function onPointerDown(event) {
     if (game.ended()) return;
-    // One drag at a time: a second finger, or a second button, starts nothing.
+    // One press at a time: a second finger, or a second button, starts nothing.
     if (drag !== null) return;
     if (event.target.closest && event.target.closest("button")) return;
     const [x, y] = twipsAt(event);
-    if (game.pressAt(x, y)) {
+    const result = game.press(x, y);
+    if (result.handled) {
       event.preventDefault();
-      const slot = game.draggedSlot();
-      const box = byKey.get("Image3(" + slot + ")");
-      const [px, py] = boardPoint(event);
-      const left = box.el.offsetLeft;
-      const top = box.el.offsetTop;
-      drag = { pointerId: event.pointerId, dx: px - left, dy: py - top, left, top };
+      drag = { pointerId: event.pointerId, x0: event.clientX, y0: event.clientY, carried: false };
       try {
         boardEl.setPointerCapture(event.pointerId);
       } catch (e) {
-        // The pointer is already gone: the drag ends at once.
-        cancelDrag();
+        // The pointer is already gone: the press ends at once.
+        cancelPress();
         return;
       }
-      if (box.img) {
-        dragBox.src = box.img.currentSrc || box.img.src;
-      }
-      dragBox.style.left = left + "px";
-      dragBox.style.top = top + "px";
-      dragBox.style.transform = "";
-      dragBox.style.width = box.el.offsetWidth + "px";
-      dragBox.style.height = box.el.offsetHeight + "px";
-      dragBox.hidden = false;
-      boardEl.dataset.dragging = "1";
+      if (result.dragStarted) carry(event);
     }
     render();
     showPointer(event);
+  }
+
+  // The see-through box starts to follow the pointer, held where it took
+  // hold of the box.
+  function carry(event) {
+    const box = byKey.get("Image3(" + game.draggedSlot() + ")");
+    const [px, py] = boardPoint(event);
+    const left = box.el.offsetLeft;
+    const top = box.el.offsetTop;
+    const [sx, sy] = boardPoint({ clientX: drag.x0, clientY: drag.y0 });
+    Object.assign(drag, { carried: true, dx: sx - left, dy: sy - top, left, top });
+    if (box.img) {
+      dragBox.src = box.img.currentSrc || box.img.src;
+    }
+    dragBox.style.left = left + "px";
+    dragBox.style.top = top + "px";
+    dragBox.style.transform = "translate(" + (px - sx) + "px, " + (py - sy) + "px)";
+    dragBox.style.width = box.el.offsetWidth + "px";
+    dragBox.style.height = box.el.offsetHeight + "px";
+    dragBox.hidden = false;
+    boardEl.dataset.dragging = "1";
   }
 
   // A finger on the board plays, and its touches are the game's alone:
@@ -415,17 +468,40 @@
   // tapped at once, and the button did nothing. While a box is dragged
   // every touch is held (a second finger zooms nothing); otherwise only one
   // finger's moves, so that two fingers may still zoom the page. A touch
-  // that starts on a button is left to be a tap.
+  // that starts on a button is left to be a tap. Where the page scrolls to
+  // its texts, only a finger that starts on a box is held: a swipe that
+  // starts anywhere else (a text, the surround, empty board) scrolls the
+  // page, as on any page.
+  let touchHeld = true;
   function holdTouch(event) {
     if (!event.cancelable) return;
-    if (drag === null && (event.type !== "touchmove" || event.touches.length !== 1)) return;
+    if (event.type === "touchstart" && event.touches.length === 1) {
+      touchHeld = !view.scrolls || drag !== null || onBox(event.touches[0]);
+    }
+    if (drag === null && (event.type !== "touchmove" || event.touches.length !== 1 || !touchHeld)) return;
     if (event.type === "touchstart" && event.target.closest && event.target.closest("button")) return;
     event.preventDefault();
+  }
+
+  // Whether a point of the window shows a box, one a press takes or one
+  // that stays.
+  function onBox(point) {
+    const [x, y] = twipsAt(point);
+    return game.pointerAt(x, y) !== 0;
   }
 
   function onPointerMove(event) {
     showPointer(event);
     if (drag === null || event.pointerId !== drag.pointerId) return;
+    // A press that moves past a tap's reach is a drag; one that waited while
+    // a box was lifted puts that box back and takes the box under it.
+    const moved = game.moveBy(Math.round(event.clientX - drag.x0), Math.round(event.clientY - drag.y0));
+    if (moved.handled) {
+      if (moved.dragStarted) carry(event);
+      render();
+      say(moved.speech);
+    }
+    if (!drag.carried) return;
     const [px, py] = boardPoint(event);
     // Moved by the compositor alone: nothing is laid out or painted again.
     const x = px - drag.dx - drag.left;
@@ -436,13 +512,17 @@
   function onPointerUp(event) {
     if (drag === null || event.pointerId !== drag.pointerId) return;
     const [x, y] = twipsAt(event);
-    endDrag();
-    game.releaseAt(x, y);
+    // Released far from the press with no move between: a drag all the same.
+    const moved = game.moveBy(Math.round(event.clientX - drag.x0), Math.round(event.clientY - drag.y0));
+    endPress();
+    // The drop of a drag, or a tap: a lift, a drop on a place, a lift put back.
+    const result = game.release(x, y);
     render();
+    say([moved.speech, result.speech].filter(Boolean).join(". "));
     showPointer(event);
   }
 
-  function endDrag() {
+  function endPress() {
     const held = drag;
     drag = null;
     dragBox.hidden = true;
@@ -452,18 +532,30 @@
     }
   }
 
-  // A drag that cannot finish (the pointer was taken away, the window
-  // turned or resized, the page hidden) puts the box back where it was.
-  function cancelDrag() {
+  // A press that cannot finish (the pointer was taken away) ends without a
+  // drop: a dragged box stays where it was, a box lifted by a tap stays
+  // lifted.
+  function cancelPress() {
     if (drag === null) return;
-    endDrag();
-    game.cancelDrag();
+    endPress();
+    game.cancelPress();
     render();
+  }
+
+  // The window lost the focus, turned or was hidden: a box being dragged or
+  // lifted goes back where it was.
+  function putBack() {
+    cancelPress();
+    if (!game.lifted()) return;
+    const result = game.focusOut();
+    render();
+    say(result.speech);
   }
 
   function pressButton(number) {
     if (game.ended()) return;
-    cancelDrag();
+    // The core puts a lifted box back first.
+    endPress();
     game.click(number);
     render();
   }
@@ -506,9 +598,11 @@
     if (over) return;
     over = true;
     stopClocks();
-    endDrag();
+    endPress();
     boardEl.inert = true;
     boardEl.hidden = true;
+    // The notice takes the window: nothing is left to scroll to.
+    fit();
     showNotice(MESSAGES.ended, true);
   }
 
@@ -522,9 +616,10 @@
     const text = (p) => module.UTF8ToString(p);
     const json = (p) => JSON.parse(module.UTF8ToString(p));
     return {
-      pressAt: (x, y) => module._tv_press_at(g, x, y) !== 0,
-      releaseAt: (x, y) => module._tv_release_at(g, x, y),
-      cancelDrag: () => module._tv_cancel_drag(g),
+      press: (x, y) => json(module._tv_press(g, x, y)),
+      moveBy: (dx, dy) => json(module._tv_move_by(g, dx, dy)),
+      release: (x, y) => json(module._tv_release(g, x, y)),
+      cancelPress: () => module._tv_cancel_press(g),
       draggedSlot: () => module._tv_dragged_slot(g),
       pointerAt: (x, y) => module._tv_pointer_at(g, x, y),
       click: (number) => module._tv_click(g, number),
@@ -538,7 +633,8 @@
       newAttempt: () => text(module._tv_new_attempt(g)),
       key: (name) => json(module._tv_key(g, KEYS.indexOf(name))),
       focusIn: () => json(module._tv_focus_in(g)),
-      focusOut: () => module._tv_focus_out(g),
+      focusOut: () => json(module._tv_focus_out(g)),
+      activate: (item) => json(module._tv_activate(g, item)),
       refresh: () => json(module._tv_refresh(g)),
       lifted: () => module._tv_lifted(g) !== 0,
       liftedSlot: () => module._tv_lifted_slot(g),
@@ -547,6 +643,7 @@
       items: () => json(module._tv_items(g)),
       arrangements: () => json(module._tv_arrangements(g)),
       arrangementFor: (width, height) => module._tv_arrangement_for(width, height),
+      fitScale: (index, width, height) => module._tv_fit_scale(index, width, height),
       setArrangement: (index) => module._tv_set_arrangement(g, index),
       boardPoint: (x, y) => module._tv_board_point(g, x, y),
     };
@@ -560,22 +657,38 @@
     for (const a of arrangements) {
       a.pxWidth = a.width / twipsPerPixel;
       a.pxHeight = a.height / twipsPerPixel;
+      a.pxFold = a.fold / twipsPerPixel;
     }
     // The board from here on is placed by the game: first in the
-    // arrangement the page shows, then in the one the core chooses.
-    if (boardEl.firstFrame) boardEl.firstFrame.stop();
+    // arrangement the page shows, fitted to the same window (the steady
+    // height it kept as the bars moved), then as the core chooses.
+    if (boardEl.firstFrame) {
+      boardEl.firstFrame.stop();
+      const first = boardEl.firstFrame.fitted();
+      if (first.size.width >= 0) fitted = first.size;
+      view.scrolls = first.scrolls;
+    }
     arrange(Math.max(0, arrangements.findIndex((a) => a.name === boardEl.dataset.arrangement)));
+    // The game opens at the top of the page, its playing part in the window,
+    // whatever was scrolled to before a reload.
+    if ("scrollRestoration" in history) history.scrollRestoration = "manual";
     fit();
     window.addEventListener("resize", () => {
-      cancelDrag();
+      const size = windowSize();
+      if (size.width === fitted.width && size.height === fitted.height) return;
+      cancelPress();
       const before = arrangement;
-      fit();
-      // Arranged anew: what is drawn over the board (the ring, a lifted
-      // box) follows.
-      if (arrangement !== before) render();
+      fit(size);
+      // Arranged anew (the phone turned): a lifted box goes back, and what
+      // is drawn over the board (the ring) follows.
+      if (arrangement !== before) {
+        putBack();
+        render();
+      }
     });
     // keys.js plays the board with the keyboard on the same game.
-    boardEl.dispatchEvent(new CustomEvent("tarvoline-start", { detail: { game, render, say, twipsPerPixel } }));
+    boardEl.dispatchEvent(
+      new CustomEvent("tarvoline-start", { detail: { game, render, say, putBack, twipsPerPixel } }));
     // The rest in tasks of their own, none long enough to hold up the page.
     setTimeout(play, 0);
   }
@@ -587,18 +700,23 @@
     boardEl.addEventListener("pointerdown", onPointerDown);
     boardEl.addEventListener("pointermove", onPointerMove);
     boardEl.addEventListener("pointerup", onPointerUp);
-    boardEl.addEventListener("pointercancel", cancelDrag);
+    boardEl.addEventListener("pointercancel", cancelPress);
     boardEl.addEventListener("touchstart", holdTouch, { passive: false });
     boardEl.addEventListener("touchmove", holdTouch, { passive: false });
-    boardEl.addEventListener("lostpointercapture", cancelDrag);
+    boardEl.addEventListener("lostpointercapture", cancelPress);
+    // A press on the board leaves the keyboard's focus where it is: a box
+    // lifted with the keys may be put down with a tap, and the keys go on.
+    boardEl.addEventListener("mousedown", (e) => {
+      if (!(e.target.closest && e.target.closest("button"))) e.preventDefault();
+    });
     boardEl.addEventListener("dragstart", (e) => e.preventDefault());
-    window.addEventListener("orientationchange", cancelDrag);
+    window.addEventListener("orientationchange", putBack);
     if (screen.orientation && screen.orientation.addEventListener) {
-      screen.orientation.addEventListener("change", cancelDrag);
+      screen.orientation.addEventListener("change", putBack);
     }
-    window.addEventListener("blur", cancelDrag);
+    window.addEventListener("blur", putBack);
     document.addEventListener("visibilitychange", () => {
-      if (document.visibilityState === "hidden") cancelDrag();
+      if (document.visibilityState === "hidden") putBack();
     });
 
     const faces = [

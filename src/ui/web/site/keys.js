@@ -57,6 +57,7 @@
   let game = null;
   let render = null;
   let say = () => {};
+  let putBack = () => {};
   let twipsPerPixel = 15;
   let focused = false;
 
@@ -135,6 +136,8 @@
   // ---- Items for a screen reader ---------------------------------------------------
 
   const items = new Map();
+  // Where each item stands on the board (twips of the arrangement shown).
+  const frames = new WeakMap();
   function updateItems() {
     const list = game.ended() ? [] : game.items();
     const ids = new Set();
@@ -148,10 +151,12 @@
       if (!el) {
         el = document.createElement("div");
         el.id = id;
-        el.className = "visually-hidden";
+        el.className = "board-item";
         el.setAttribute("role", "option");
         items.set(id, el);
       }
+      el.dataset.item = item.item;
+      frames.set(el, item.frame);
       if (el.textContent !== item.name) el.textContent = item.name;
       // Selected only while the board has the focus: a screen reader follows
       // a list's selection, and must not be called to the board from elsewhere.
@@ -208,14 +213,17 @@
     hint.style.height = area.height + "px";
   }
 
+  // Drawn while the board has the focus, and wherever a box is lifted (a
+  // tap lifts one without the focus): the ring shows where it would go.
   function drawRing() {
-    if (!focused || game.ended() || boardEl.hidden) {
+    if ((!focused && !game.lifted()) || game.ended() || boardEl.hidden) {
       ring.hidden = true;
       hint.hidden = true;
       return;
     }
     const board = boardEl.getBoundingClientRect();
-    drawHint(board);
+    if (focused) drawHint(board);
+    else hint.hidden = true;
     const scale = board.width / boardEl.offsetWidth;
     const dpr = window.devicePixelRatio || 1;
     let frame = game.ringFrame();
@@ -254,10 +262,31 @@
     ghost.hidden = false;
   }
 
+  // Each item, unseen, over the part of the board it names: a phone's
+  // screen reader that activates an item with a tap in its middle, or finds
+  // items by touch, meets the same box or place on the board. Taking no
+  // pointer, the items leave every real press to the board.
+  function placeItems() {
+    if (stop.hidden || items.size === 0) return;
+    const board = boardEl.getBoundingClientRect();
+    const origin = stop.getBoundingClientRect();
+    const scale = board.width / boardEl.offsetWidth / twipsPerPixel;
+    for (const el of items.values()) {
+      const f = frames.get(el);
+      if (!f) continue;
+      const st = el.style;
+      st.left = board.left - origin.left + f.left * scale + "px";
+      st.top = board.top - origin.top + f.top * scale + "px";
+      st.width = f.width * scale + "px";
+      st.height = f.height * scale + "px";
+    }
+  }
+
   function update() {
     // After Exit nothing is left to play.
     if (game.ended() !== stop.hidden) stop.hidden = game.ended();
     updateItems();
+    placeItems();
     drawGhost();
     drawRing();
     boardEl.dataset.lifted = game.lifted() ? "1" : "";
@@ -310,6 +339,36 @@
     update();
     if (step) step.push(moved.speech);
     else if (focused && moved.speech) speakStep([moved.speech]);
+    // Away from a key (a tap, a drop, a tick) the screen reader says a new
+    // active item by itself.
+    else if (focused) heardActive = stop.getAttribute("aria-activedescendant");
+  }
+
+  // An item activated by a screen reader (a double tap, Enter in its
+  // browse mode) or by voice control arrives as a click on the item itself,
+  // which no pointer can reach: a box is lifted, a place takes the lifted
+  // box, its own place puts it back.
+  function onActivate(event) {
+    const el = event.target.closest && event.target.closest('[role="option"]');
+    if (!el || !items.has(el.id) || game.ended()) return;
+    event.preventDefault();
+    const result = game.activate(Number(el.dataset.item));
+    if (!result.handled) return;
+    step = [result.speech];
+    render();
+    const parts = step;
+    step = null;
+    speakStep(parts);
+  }
+
+  // Escape puts a lifted box back wherever the focus is (a tap lifts a box
+  // without taking the focus to the board).
+  function onPageKey(event) {
+    if (event.defaultPrevented || focused || !game || game.ended()) return;
+    if (event.key !== "Escape" && event.key !== "Esc") return;
+    if (!game.lifted()) return;
+    event.preventDefault();
+    putBack();
   }
 
   // A weighing's result, and what New attempt did, are said however the
@@ -326,16 +385,23 @@
     game = event.detail.game;
     render = event.detail.render;
     say = event.detail.say;
+    putBack = event.detail.putBack;
     twipsPerPixel = event.detail.twipsPerPixel;
     boardEl.appendChild(ghost);
     stageEl.insertBefore(stop, boardEl.nextSibling);
     stop.addEventListener("keydown", onKeyDown);
     stop.addEventListener("focus", onFocus);
     stop.addEventListener("blur", onBlur);
+    stop.addEventListener("click", onActivate);
+    document.addEventListener("keydown", onPageKey);
     boardEl.addEventListener("tarvoline-render", onRender);
     boardEl.addEventListener("click", onClick);
     // After the board is fitted to the window again.
-    window.addEventListener("resize", () => requestAnimationFrame(drawRing));
+    window.addEventListener("resize", () =>
+      requestAnimationFrame(() => {
+        placeItems();
+        drawRing();
+      }));
     document.addEventListener("visibilitychange", () => {
       if (document.visibilityState === "hidden") {
         game.focusOut();
