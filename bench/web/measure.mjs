@@ -12,12 +12,16 @@
 // for the floor, the document loaded; then for both, every picture decoded,
 // the fonts loaded and the next frame painted.
 //
-// Last, Lighthouse's performance category on the same host, with its
-// mobile and desktop presets (the page's other categories are held in the
-// tests, tests/web/lighthouse.test.mjs).
+// Last, Lighthouse's performance category, the site served gzipped as a
+// static host serves it: with its mobile preset for the game and for the
+// floor page saved at Lighthouse's phone screen, then with its desktop
+// preset for the game (the page's other categories are held in the tests,
+// tests/web/lighthouse.test.mjs). Beside Lighthouse's figures: how many
+// pictures the page asked for at two densities, and the bytes sent before
+// the board was ready, at the same phone screen.
 //
 //   node bench/web/measure.mjs <site folder>
-//   (RUNS=15, PARTS=visit,load,drag,lighthouse, THROTTLE=4,1 and LH_RUNS=3
+//   (RUNS=15, PARTS=visit,load,drag,lighthouse, THROTTLE=4,1 and LH_RUNS=5
 //   unless set: the drag is measured at each of those CPU slowdowns, and
 //   Lighthouse's figures are the median of LH_RUNS runs)
 import fs from "node:fs";
@@ -28,7 +32,7 @@ import * as S from "../../tests/web/support.mjs";
 const RUNS = Number(process.env.RUNS || 15);
 // Which parts to run: "visit", "load", "drag", "lighthouse" (all unless set).
 const PARTS = (process.env.PARTS || "visit,load,drag,lighthouse").split(",");
-const LH_RUNS = Number(process.env.LH_RUNS || 3);
+const LH_RUNS = Number(process.env.LH_RUNS || 5);
 const site = path.resolve(process.argv[2] || S.SITE);
 const DEVICE = S.DEVICES.desktop;
 
@@ -116,22 +120,35 @@ async function workerReady(page) {
   });
 }
 
-// The site and the floor page side by side in a folder of their own.
+// Lighthouse's phone (its mobile preset's screen).
+const LH_PHONE = { width: 412, height: 823, deviceScaleFactor: 1.75, isMobile: true, hasTouch: true };
+
+// The site and the floor page side by side in a folder of their own: the
+// floor saved at the bench's screen (floor.html) and at Lighthouse's phone
+// (floor-phone.html), each showing what the game shows there. Pictures the
+// board does not show (its hidden controls') are left out of it.
 async function makeFloor(root) {
   const browser = await S.launch("chromium");
   const host = await S.hostSite(root);
   try {
-    const page = await S.openGame(browser, host.url, DEVICE);
-    await S.pictureDrawn(page);
-    const html = await page.evaluate(() => {
-      const doc = document.documentElement.cloneNode(true);
-      for (const el of doc.querySelectorAll("script, link[rel=preload][as=fetch], link[rel=manifest]")) {
-        el.remove();
-      }
-      doc.querySelector("#board").removeAttribute("data-loading");
-      return "<!DOCTYPE html>\n" + doc.outerHTML;
-    });
-    fs.writeFileSync(path.join(root, "floor.html"), html);
+    for (const [file, device] of [["floor.html", DEVICE], ["floor-phone.html", LH_PHONE]]) {
+      const page = await S.openGame(browser, host.url, device);
+      await S.pictureDrawn(page);
+      const html = await page.evaluate(() => {
+        const doc = document.documentElement.cloneNode(true);
+        for (const el of doc.querySelectorAll("script, link[rel=preload][as=fetch], link[rel=manifest]")) {
+          el.remove();
+        }
+        for (const img of doc.querySelectorAll("#board > [hidden] img")) {
+          img.removeAttribute("srcset");
+          img.removeAttribute("src");
+        }
+        doc.querySelector("#board").removeAttribute("data-loading");
+        return "<!DOCTYPE html>\n" + doc.outerHTML;
+      });
+      await page.close();
+      fs.writeFileSync(path.join(root, file), html);
+    }
   } finally {
     await host.stop();
     await browser.close();
@@ -300,7 +317,7 @@ async function main() {
         await reportDrag(browser, host, Number(rate));
       }
     }
-    if (PARTS.includes("lighthouse")) await reportLighthouse(host);
+    if (PARTS.includes("lighthouse")) await reportLighthouse(browser, root);
   } finally {
     await browser.close();
     await host.stop();
@@ -375,24 +392,97 @@ const METRICS = [
   ["total-blocking-time", "total blocking time"],
   ["cumulative-layout-shift", "cumulative layout shift"],
 ];
-async function reportLighthouse(host) {
+// A picture's file without its density ("box-55x27.webp" for
+// "box-55x27@2x.webp"), or null for any other file.
+function pictureStem(url) {
+  const m = /\/pictures\/(.+?)(@\d+x)?\.webp$/.exec(new URL(url).pathname);
+  return m ? m[1] : null;
+}
+// How many pictures a run asked for at more than one density.
+function twoDensities(requests) {
+  const densities = new Map();
+  for (const r of requests) {
+    const stem = pictureStem(r.url);
+    if (stem === null) continue;
+    if (!densities.has(stem)) densities.set(stem, new Set());
+    densities.get(stem).add(r.url);
+  }
+  return [...densities.values()].filter((d) => d.size > 1).length;
+}
+
+// The bytes transferred for the requests made before the board was ready
+// (the game: taking input, its "board-ready" mark; the floor: loaded), at
+// Lighthouse's phone screen, by Resource Timing's transfer sizes.
+async function bytesBeforeReady(browser, host, file) {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setViewport(LH_PHONE);
+    await page.goto(host.url + file);
+    if (file === "") await page.waitForSelector('body[data-state="ready"]', { timeout: 30000 });
+    await S.pictureDrawn(page);
+    const sent = await page.evaluate(() => {
+      const mark = performance.getEntriesByName("board-ready")[0];
+      const ready = mark ? mark.startTime : Infinity;
+      return performance.getEntriesByType("navigation").concat(performance.getEntriesByType("resource"))
+        .filter((e) => e.startTime < ready).reduce((sum, e) => sum + e.transferSize, 0);
+    });
+    await page.close();
+    return sent;
+  } finally {
+    await context.close();
+  }
+}
+
+async function reportLighthouse(browser, root) {
+  // gzip only: the static host of the figures to compare with.
+  const host = await S.hostSite(root, { brotli: false });
   const lighthouse = await S.startLighthouse();
   try {
-    console.log(`\nLighthouse 12 performance (median of ${LH_RUNS}, the site on loopback):`);
-    for (const preset of ["mobile", "desktop"]) {
+    console.log(`\nLighthouse 12 performance (median of ${LH_RUNS}, the site on loopback, gzipped):`);
+    const rows = [];
+    for (const [which, file, preset] of [["game", "", "mobile"], ["floor", "floor-phone.html", "mobile"],
+      ["game", "", "desktop"]]) {
       const runs = [];
       for (let i = 0; i < LH_RUNS; i++) {
-        runs.push((await lighthouse.run(host.url, preset, ["performance"])).lhr);
+        runs.push((await lighthouse.run(host.url + file, preset, ["performance"])).lhr);
       }
-      const score = median(runs.map((r) => r.categories.performance.score * 100));
-      const figures = METRICS.map(([id, name]) => {
-        const v = median(runs.map((r) => r.audits[id].numericValue));
-        return `${name} ${id === "cumulative-layout-shift" ? v.toFixed(3) : ms(v)}`;
+      const figure = (id) => median(runs.map((r) => r.audits[id].numericValue));
+      const requests = runs.map((r) => r.audits["network-requests"].details?.items ?? []);
+      const bytes = [];
+      for (let i = 0; preset === "mobile" && i < LH_RUNS; i++) {
+        bytes.push(await bytesBeforeReady(browser, host, file));
+      }
+      const lcpElement = runs[0].audits["largest-contentful-paint-element"];
+      rows.push({
+        name: `${which} (${preset})`,
+        score: median(runs.map((r) => r.categories.performance.score * 100)),
+        fcp: figure("first-contentful-paint"),
+        lcp: figure("largest-contentful-paint"),
+        si: figure("speed-index"),
+        tbt: figure("total-blocking-time"),
+        cls: figure("cumulative-layout-shift"),
+        twice: Math.max(...requests.map(twoDensities)),
+        requests: median(requests.map((r) => r.length)),
+        transferred: median(requests.map((r) => r.reduce((s, q) => s + (q.transferSize || 0), 0))),
+        beforeReady: bytes.length ? median(bytes) : null,
+        lcpElement: lcpElement?.details?.items?.[0]?.items?.[0]?.node?.selector ??
+          (lcpElement?.errorMessage ? "(Lighthouse could not tell)" : "-"),
       });
-      console.log(`  ${preset}: score ${score}; ${figures.join(", ")}`);
     }
+    console.log("| | score | FCP | LCP | Speed Index | TBT | CLS | pictures at two densities | " +
+      "requests | transferred | bytes before ready | LCP element |");
+    console.log("|---|---|---|---|---|---|---|---|---|---|---|---|");
+    for (const r of rows) {
+      console.log(`| ${r.name} | ${r.score} | ${ms(r.fcp)} | ${ms(r.lcp)} | ${ms(r.si)} | ` +
+        `${ms(r.tbt)} | ${r.cls.toFixed(3)} | ${r.twice} | ${r.requests} | ${kb(r.transferred)} | ` +
+        `${r.beforeReady === null ? "-" : kb(r.beforeReady)} | ${r.lcpElement} |`);
+    }
+    console.log("Targets (game, mobile): LCP at most 1200 ms, Speed Index at most 850 ms, TBT at " +
+      "most 120 ms, score at least 98, no picture at two densities, at most 130 KB before ready.");
   } finally {
     await lighthouse.close();
+    await host.stop();
   }
 }
 

@@ -348,7 +348,9 @@ describe("what it costs", () => {
     });
 
   // The page comes with the board in it: the browser asks for its pictures
-  // as it reads the page, each once, at the density the board is drawn at.
+  // as it reads the page, each once, at the density the board is drawn at;
+  // those it does not show yet (the bubbles, the tilted scales) wait until
+  // the board is ready.
   test("the pictures it asks for while it loads are the ones the board shows, each at one density", async () => {
     const host = await S.hostSite();
     try {
@@ -356,12 +358,17 @@ describe("what it costs", () => {
         const context = await chromium.createBrowserContext();
         const page = await S.openGame(context, host.url, S.DEVICES[device]);
         await S.pictureDrawn(page);
-        const { asked, shown } = await page.evaluate(() => ({
-          asked: performance.getEntriesByType("resource")
-            .filter((e) => /\/pictures\//.test(e.name))
-            .map((e) => e.name),
-          shown: Array.from(document.images, (i) => i.currentSrc).filter((src) => src),
-        }));
+        // Asked for before the board was ready, and shown then.
+        const { asked, shown } = await page.evaluate(() => {
+          const ready = performance.getEntriesByName("board-ready")[0].startTime;
+          return {
+            asked: performance.getEntriesByType("resource")
+              .filter((e) => /\/pictures\//.test(e.name) && e.startTime < ready)
+              .map((e) => e.name),
+            shown: Array.from(document.querySelectorAll("#board > :not([hidden]) > img, #board > img"),
+              (i) => i.currentSrc).filter((src) => src),
+          };
+        });
         await context.close();
         assert.deepEqual([...asked].sort(), [...new Set(shown)].sort(), device);
         const density = S.DEVICES[device].deviceScaleFactor > 1 || device === "desktop" ? 2 : 1;

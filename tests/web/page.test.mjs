@@ -1,9 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Tarvoline developers
 // SPDX-License-Identifier: MIT
 // The page itself: the board against the desktop window's pixels, its fit on
-// every screen, the pointer's shapes, what a screen reader is told, drags that
-// are interrupted or joined by a second finger, and browsers that cannot run
-// the game; the fit and the failures to start in WebKit too.
+// every screen and the pictures it asks for there, its first frame before
+// the core is in, the pointer's shapes, what a screen reader is told, drags
+// that are interrupted or joined by a second finger, and browsers that
+// cannot run the game; the fit and the failures to start in WebKit too.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
@@ -92,8 +93,12 @@ describe("the board", () => {
   });
 
   // The board's size in its arrangements (board pixels): the design board,
-  // and the phone's upright and sideways arrangements.
-  const SIZES = { design: [792, 566], upright: [392, 844], sideways: [926, 376] };
+  // the phone's upright and sideways arrangements, and those for a phone
+  // browser's short windows with their fold (the playing part above it).
+  const SIZES = {
+    design: [792, 566], upright: [392, 844], sideways: [926, 376],
+    "upright-short": [352, 844, 576], "sideways-short": [601, 512, 332],
+  };
   const FITS = [
     // device, browser, the board's expected rectangle (CSS px), density, arrangement
     ["exact", "chromium", { x: 0, y: 0, width: 792, height: 566 }, 1, "design"],
@@ -112,12 +117,26 @@ describe("the board", () => {
     ["phoneLandscape", "webkit", { x: 0, width: 844 }, 1, "sideways", 2],
     ["narrowUpright", "webkit", { y: 0, height: 900 }, 2, "upright"],
     ["narrowUpright", "chromium", { y: 0, height: 900 }, 2, "upright"],
+    // A phone browser's short windows: the playing part fills the window.
+    ["shortUpright", "chromium", { x: 20, y: 0, width: 335 }, 2, "upright-short"],
+    ["shortSideways", "chromium", { x: 0, y: 3, width: 568 }, 2, "sideways-short"],
+    ["390x664", "chromium", { x: 0, width: 390 }, 2, "upright-short"],
+    ["667x375", "chromium", { x: 0, y: 3, width: 667 }, 2, "sideways-short"],
   ];
+  // The pictures the page has asked for (Resource Timing: whether the
+  // network, the HTTP cache or the service worker answered), all or only
+  // before the board was ready.
+  const asked = (page, beforeReady) => page.evaluate((before) => {
+    const ready = performance.getEntriesByName("board-ready")[0].startTime;
+    return performance.getEntriesByType("resource")
+      .filter((e) => /\/pictures\//.test(e.name) && (!before || e.startTime < ready)).map((e) => e.name);
+  }, beforeReady);
+  const stem = (url) => /\/pictures\/(.+?)(@\d+x)?\.webp$/.exec(url)[1];
   for (const [device, browserName, expected, density, arrangement, backgroundDensity = density] of FITS) {
-    test(`fits a ${device} viewport in ${browserName}, pictures drawn for ${density}x`, async () => {
+    test(`fits a ${device} viewport in ${browserName}, pictures drawn for ${density}x, each asked for once`, async () => {
       const browser = await engine(browserName);
       try {
-        const d = S.DEVICES[device];
+        const d = S.DEVICES[device] ?? S.phoneWindow(...device.split("x").map(Number), 2);
         const page = await S.openGame(browser, site.url, d);
         await S.pictureDrawn(page);
         const info = await S.readPage(page);
@@ -125,25 +144,50 @@ describe("the board", () => {
           assert.ok(Math.abs(info.board[k] - v) < 0.5, `board ${k} ${info.board[k]}, expected ${v}`);
         }
         // Arranged for the window, centred, proportions kept, inside the
-        // viewport, nothing to scroll.
+        // viewport, nothing to scroll; or, where there is a fold, the
+        // playing part in the middle of the window and the page scrolling
+        // to the texts below it, not sideways.
         assert.equal(info.arrangement, arrangement);
-        const [w, h] = SIZES[arrangement];
+        const [w, h, fold] = SIZES[arrangement];
         assert.ok(Math.abs(info.board.width / info.board.height - w / h) < 0.01);
         assert.ok(Math.abs(info.board.x * 2 + info.board.width - d.width) < 1.5);
-        assert.ok(Math.abs(info.board.y * 2 + info.board.height - d.height) < 1.5);
+        const playing = fold ? (info.board.height * fold) / h : info.board.height;
+        assert.ok(Math.abs(info.board.y * 2 + playing - d.height) < 1.5 || (fold && info.board.y === 0));
         const scroll = await page.evaluate(() => [
           document.scrollingElement.scrollWidth - innerWidth,
           document.scrollingElement.scrollHeight - innerHeight,
         ]);
-        assert.deepEqual(scroll, [0, 0]);
+        assert.equal(scroll[0], 0);
+        const below = fold ? info.board.y * 2 + info.board.height - d.height : 0;
+        assert.ok(Math.abs(scroll[1] - below) < 1.01, `scrolls ${scroll[1]}, the board ${below} below`);
         const sources = await page.evaluate(() =>
-          Array.from(document.querySelectorAll("#board img[srcset]")).map((i) => i.currentSrc));
+          Array.from(document.querySelectorAll("#board > :not([hidden]) > img[srcset], #board > img[srcset]"),
+            (i) => i.currentSrc));
         assert.ok(sources.length >= 10);
         const drawnFor = (d) => (d === 2 ? /@2x\.webp$/ : /\/[^@]+\.webp$/);
         for (const src of sources) {
           assert.match(src, drawnFor(/\/background[.@]/.test(src) ? backgroundDensity : density));
         }
         await S.shoot(page, `fit-${device}-${browserName}`);
+        // Until the board was ready only the pictures it shows were asked
+        // for; then, the page idle, the bubbles and the tilted scales; every
+        // picture once, at the density it is drawn at.
+        const drawn = new Set(sources.map(stem));
+        let all = null;
+        const beforeReady = await asked(page, true);
+        assert.ok(beforeReady.length > 0);
+        for (const url of beforeReady) assert.ok(drawn.has(stem(url)), `${url} asked for before the board was ready`);
+        const later = ["bubble-success", "bubble-failure", "scale-left-down", "scale-right-down-103x30"];
+        for (let i = 0; i < 100 && !later.every((p) => (all ?? []).some((u) => u.includes(p))); i++) {
+          if (i) await new Promise((resolve) => setTimeout(resolve, 100));
+          all = await asked(page, false);
+        }
+        assert.ok(later.every((p) => all.some((u) => u.includes(p))), `not asked for later: ${all.join(" ")}`);
+        assert.equal(new Set(all).size, all.length, `a picture asked for twice: ${all.join(" ")}`);
+        assert.equal(new Set(all.map(stem)).size, all.length, `a picture at two densities: ${all.join(" ")}`);
+        for (const url of all) {
+          assert.match(url, drawnFor(/\/background[.@]/.test(url) ? backgroundDensity : density));
+        }
         await page.close();
       } finally {
         await release(browser);
@@ -192,6 +236,219 @@ describe("the board", () => {
     assert.deepEqual(overflowing, []);
     assert.equal(keys.length, 60);
     for (const key of keys) assert.ok(served.includes(`data-key="${key}"`), `${key} not in the page`);
+  });
+});
+
+describe("before the core is in", () => {
+  // The page opened in a context of its own (no service worker answers)
+  // with tarvoline.wasm held back until release() is called; every script
+  // error and error message noted.
+  async function heldBack(device) {
+    const context = await chromium.createBrowserContext();
+    const page = await context.newPage();
+    await page.setViewport(device);
+    const errors = [];
+    page.on("pageerror", (e) => errors.push(e.message));
+    page.on("console", (m) => m.type() === "error" && errors.push(m.text()));
+    let held = null;
+    let arrived;
+    const wasm = new Promise((resolve) => { arrived = resolve; });
+    await page.setRequestInterception(true);
+    page.on("request", (request) => {
+      if (request.url().endsWith("/tarvoline.wasm")) {
+        held = request;
+        arrived();
+      } else {
+        request.continue();
+      }
+    });
+    await page.goto(site.url, { waitUntil: "domcontentloaded" });
+    await wasm;
+    await page.evaluate(() => document.fonts.ready);
+    await S.pictureDrawn(page);
+    return {
+      page,
+      errors,
+      release: async () => {
+        await held.continue();
+        await page.waitForSelector('body[data-state="ready"]', { timeout: 30000 });
+        await S.pictureDrawn(page);
+      },
+      close: () => context.close(),
+    };
+  }
+
+  // The board as a player sees it: where it stands, how it is arranged, and
+  // every control's place, whether it shows, its state and its words.
+  async function seen(page) {
+    const info = await S.readPage(page);
+    const words = await page.evaluate(() => Array.from(document.querySelectorAll("#board [data-key]"),
+      (el) => `${el.dataset.key} ${el.textContent} ${el.getAttribute("aria-label") ?? ""}`));
+    const scroll = await page.evaluate(() => [document.scrollingElement.scrollWidth,
+      document.scrollingElement.scrollHeight, document.documentElement.className]);
+    return { board: info.board, arrangement: info.arrangement, controls: info.controls, shown: info.shown, words,
+      scroll };
+  }
+
+  // Screen pixels that differ between two screenshots, leaving out the
+  // rectangles given (CSS px, `ratio` device pixels each). A level or two of
+  // a colour is not a difference: Chromium may resample a picture's edge
+  // pixels a level apart when it draws the board again.
+  function differing(a, b, ratio, leaveOut) {
+    let different = 0;
+    for (let y = 0; y < a.height; y++) {
+      for (let x = 0; x < a.width; x++) {
+        const cx = x / ratio;
+        const cy = y / ratio;
+        if (leaveOut.some((r) => cx >= r.x - 3 && cx < r.x + r.width + 3 && cy >= r.y - 3 &&
+            cy < r.y + r.height + 3)) {
+          continue;
+        }
+        const p = a.pixel(x, y);
+        const q = b.pixel(x, y);
+        if (Math.max(Math.abs(p[0] - q[0]), Math.abs(p[1] - q[1]), Math.abs(p[2] - q[2])) > 2) different++;
+      }
+    }
+    return different;
+  }
+
+  for (const [device, arrangement] of [["desktop", "design"], ["phonePortrait", "upright"],
+    ["phoneLandscape", "sideways"], ["shortUpright", "upright-short"], ["shortSideways", "sideways-short"]]) {
+    test(`${device}: the first frame is the board, arranged ${arrangement}, and the ready board the same picture`, async () => {
+      const d = S.DEVICES[device];
+      const held = await heldBack(d);
+      try {
+        const { page } = held;
+        const first = await seen(page);
+        assert.equal(first.arrangement, arrangement);
+        assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("board")).visibility),
+          "visible");
+        assert.ok(first.board.width > 300 && first.board.height > 300, JSON.stringify(first.board));
+        assert.equal(await page.evaluate(() => document.body.dataset.state ?? null), null, "the core is held back");
+        // The loading words come after a second, over the board (tested
+        // below): the board under them is what is compared.
+        await page.addStyleTag({ content: "#stage::before, #stage::after { content: none !important; }" });
+        const before = await S.shoot(page, `first-frame-${device}`);
+
+        await held.release();
+        const ready = await seen(page);
+        assert.deepEqual(ready, first);
+        const after = await S.shoot(page, `first-frame-${device}-ready`);
+        // The ring of the keys and the focused button are the ready board's own.
+        const leaveOut = await page.evaluate(() => Array.from(
+          document.querySelectorAll(".key-ring:not([hidden]), .keys-hint:not([hidden])"))
+          .concat(document.activeElement && document.activeElement !== document.body ? [document.activeElement] : [])
+          .map((el) => { const r = el.getBoundingClientRect(); return { x: r.left, y: r.top, width: r.width, height: r.height }; }));
+        assert.equal(after.width, before.width);
+        const different = differing(before, after, d.deviceScaleFactor, leaveOut);
+        assert.equal(different, 0, `${different} pixels differ from the first frame`);
+        assert.deepEqual(held.errors, []);
+      } finally {
+        await held.close();
+      }
+    });
+  }
+
+  // The page's first frame chooses the arrangement by media conditions the
+  // build writes; the game, once in, by the core. At windows all over, and
+  // at and beside every shape and size where the choice changes, the two
+  // choose alike.
+  test("the first frame's arrangement is the core's at every window", async () => {
+    const page = await S.openGame(chromium, site.url, S.DEVICES.desktop);
+    try {
+      const shapes = await page.evaluate(() =>
+        JSON.parse(document.getElementById("arrangement-media").textContent));
+      const windows = [];
+      for (let w = 240; w <= 1500; w += 84) {
+        for (let h = 240; h <= 1200; h += 64) windows.push([w, h]);
+      }
+      // Where the design board becomes too small, and each edge between shapes,
+      // in windows too small for the design board.
+      for (const w of [712, 713]) for (const h of [400, 509, 510, 900]) windows.push([w, h], [h, w]);
+      // A phone browser's short windows, upright and sideways.
+      windows.push([375, 548], [390, 664], [360, 640], [412, 780], [320, 568], [667, 375], [740, 360], [568, 320]);
+      // Where a window stops being a phone's (480 px across one way), and
+      // where a whole arrangement shows the board at 0.9 of its size.
+      for (const [, media] of shapes.media) {
+        for (const [, side, at] of media.matchAll(/\((width|height) >=? ([\d.]+)px\)/g)) {
+          for (const x of [Math.floor(Number(at)), Math.floor(Number(at)) + 1]) {
+            for (const y of [320, 375, 481, 560, 700, 900]) windows.push(side === "width" ? [x, y] : [y, x]);
+          }
+        }
+      }
+      for (const [, media] of shapes.media) {
+        for (const [, p, q] of media.matchAll(/aspect-ratio [<>]=? (\d+)\/(\d+)/g)) {
+          const k = Math.max(1, Math.floor(480 / Math.max(Number(p), Number(q))));
+          const [w, h] = [Number(p) * k, Number(q) * k];
+          windows.push([w, h], [w + 1, h], [w, h + 1]);
+        }
+      }
+      assert.ok(windows.length > 300);
+      const wrong = [];
+      let lastWidth = 0;
+      for (const [width, height] of windows) {
+        // The height alone changing by as much as a phone's bars take keeps
+        // what a scrolling page was arranged for: a window of another width
+        // (by more than a scroll bar), drawn between, makes the game choose
+        // for this one.
+        if (width === lastWidth) {
+          await page.setViewport({ width: width + 40, height, deviceScaleFactor: 1 });
+          await page.evaluate(() => new Promise((resolve) =>
+            requestAnimationFrame(() => requestAnimationFrame(resolve))));
+        }
+        lastWidth = width;
+        await page.setViewport({ width, height, deviceScaleFactor: 1 });
+        const [media, core] = await page.evaluate(() => new Promise((resolve) => {
+          requestAnimationFrame(() => requestAnimationFrame(() => {
+            const s = JSON.parse(document.getElementById("arrangement-media").textContent);
+            const chosen = s.media.find(([, m]) => matchMedia(m).matches);
+            resolve([chosen ? s.arrangements[chosen[0]].name : "none",
+              document.getElementById("board").dataset.arrangement]);
+          }));
+        }));
+        if (media !== core) wrong.push(`${width}x${height}: ${media}, the core ${core}`);
+      }
+      assert.deepEqual(wrong, []);
+    } finally {
+      await page.close();
+    }
+  });
+
+  test("presses, a tap and keys before the core is in leave a fresh game", async () => {
+    const d = S.DEVICES.phonePortrait;
+    const held = await heldBack(d);
+    try {
+      const { page } = held;
+      const info = await S.readPage(page);
+      const centre = (key) => {
+        const c = info.controls[key];
+        return { x: c.x + c.width / 2, y: c.y + c.height / 2 };
+      };
+      // A box dragged to a pan with the mouse and with a finger, a weighing
+      // button clicked and tapped, keys pressed on it and on the board.
+      const box = S.boxPoint(info, S.topBox(info.shown, "tray"));
+      const pan = S.freePoint(info, S.DROP.leftPan);
+      await S.drag(page, "mouse", box, pan);
+      await S.drag(page, "touch", box, pan);
+      await S.tap(page, "mouse", centre("Command1"));
+      await S.tap(page, "touch", centre("Command2"));
+      await S.tap(page, "touch", box);
+      for (const key of ["Tab", "Enter", "Space", "ArrowLeft", "Tab", "Enter"]) await page.keyboard.press(key);
+      // Held long enough for the loading words.
+      await page.waitForFunction(() => getComputedStyle(document.getElementById("stage"), "::before")
+        .visibility === "visible", { timeout: 10000 });
+      await held.release();
+      const played = await seen(page);
+
+      const fresh = await S.openGame(chromium, site.url, d);
+      await S.pictureDrawn(fresh);
+      const opened = await seen(fresh);
+      await fresh.close();
+      assert.deepEqual(played, opened);
+      assert.deepEqual(held.errors, []);
+    } finally {
+      await held.close();
+    }
   });
 });
 

@@ -569,10 +569,11 @@ export async function waitFor(page, what, predicate, timeout = 5000) {
 // "no-cache", so that a browser asks again and is answered 304 when nothing
 // changed. It logs every answer with the bytes of its body. Its folder can be
 // changed (a new build put in place) and it can be stopped and started again
-// on the same port (the network cut and back).
+// on the same port (the network cut and back). `brotli: false` makes it a
+// host that compresses with gzip only.
 const COMPRESSED = new Set([".html", ".css", ".js", ".wasm", ".webmanifest", ".txt"]);
 
-export async function hostSite(root = SITE) {
+export async function hostSite(root = SITE, { brotli = true } = {}) {
   const host = { root, log: [], url: null };
   const sockets = new Set();
   const packed = new Map();
@@ -616,7 +617,7 @@ export async function hostSite(root = SITE) {
     if (COMPRESSED.has(ext)) {
       const accepted = String(req.headers["accept-encoding"] || "");
       headers.Vary = "Accept-Encoding";
-      if (/\bbr\b/.test(accepted)) {
+      if (brotli && /\bbr\b/.test(accepted)) {
         body = compress("br", (b) => zlib.brotliCompressSync(b));
         encoding = "br";
       } else if (/\bgzip\b/.test(accepted)) {

@@ -50,12 +50,39 @@ std::string controlKey(const layout::ControlRef& ref);
 std::vector<ControlData> boardControls();
 std::vector<ControlState> boardState(const Form1& form);
 
-// The picture's drawn width as a "sizes" value: the board is scaled to the
-// largest size that fits the window, so a picture `width` pixels wide on the
-// board is min(width / 792 of the window's width, width / 566 of its height).
-// The fractions are cut short, never rounded up: at scale 1 the 1x file is
-// asked for, as it fits exactly.
-std::string pictureSizes(int width);
+// Where each arrangement of the board is shown: one media condition on the
+// window for each part of the windows it is chosen for, in the order the
+// page tries them (the first that holds wins; together they cover every
+// window). The same choice as layout::arrangementFor(): the design board
+// where it shows at kSmallestDesignScale of its size or more; a whole
+// arrangement where it shows the board largest of those and at that scale;
+// in a window larger than a phone's, the whole arrangement shown largest;
+// in a phone's, the one whose playing part is shown largest. Where no
+// arrangement reaches that scale the choice depends on the window's shape
+// alone, and the build finds the shapes where it changes and asks the core
+// between them.
+struct ArrangementMedia {
+    std::size_t arrangement = 0;
+    std::string media;
+};
+std::vector<ArrangementMedia> arrangementMedia();
+
+// A width in twips, num / den.
+struct Width {
+    long long num = 0, den = 1;
+};
+
+// A picture's drawn width as a "sizes" value, for every arrangement: in
+// each, the board is scaled to the largest size that fits the window, so a
+// picture `width` wide on the board (one width per arrangement) is drawn
+// min(width / the board's width of the window's width, width / its playing
+// part's height of the window's height). The fractions are cut short, never rounded up:
+// at scale 1 the 1x file is asked for, as it fits exactly.
+std::string pictureSizes(const std::vector<Width>& widths);
+
+// How wide the background is drawn in each arrangement: it covers the
+// arrangement without stretching.
+std::vector<Width> backgroundWidths();
 
 // The background's files at each density, as a srcset.
 std::string backgroundSrcset();

@@ -2,16 +2,26 @@
 // SPDX-License-Identifier: MIT
 // Writes the page with the board's first frame in it: the controls as the
 // game starts, in the same elements the page's script would make, so that
-// the browser lays out the board and asks for its pictures while the script
-// and the core are still on their way. The script takes these elements
-// over (game.js).
+// the browser lays out the board, shows it and asks for its pictures while
+// the script and the core are still on their way. The script takes these
+// elements over (game.js).
+//
+// Each arrangement of the board is written as style: where every control
+// stands in it, chosen by the board's data-arrangement. Which one a window
+// shows is written as media conditions on the window, the same choice as
+// the core's (board_data.h): the page's first lines pick the arrangement
+// with them before the board is first drawn, and the pictures' sizes pick
+// the files for the density the board is drawn at in every arrangement.
 //
 //   tarvoline-web-board <index.html template> <index.html to write>
+#include "ui/arrangement.h"
 #include "ui/web/board_data.h"
+#include "ui/web/picture_files.h"
 
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -19,7 +29,13 @@
 namespace tarvoline::web {
 namespace {
 
-constexpr std::string_view kMarker = "<!--board-->";
+constexpr std::string_view kBoardMarker = "<!--board-->";
+constexpr std::string_view kStyleMarker = "<!--arrangements-->";
+constexpr std::string_view kMediaMarker = "<!--arrangement-media-->";
+
+// A phone's arrangement has taller buttons than the design board: their
+// captions are larger to match.
+constexpr std::string_view kArrangedButtonFont = "16px";
 
 std::string escaped(std::string_view text)
 {
@@ -63,7 +79,119 @@ std::string place(const Frame& r, int top)
            ";height:" + pixels(r.height, layout::kTwipsPerPixel);
 }
 
-std::string element(const ControlData& d, const ControlState& s)
+std::string json(std::string_view text)
+{
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+        }
+        out += c;
+    }
+    return out + "\"";
+}
+
+// The pictures a control may show later at the size of its own (the scale
+// display takes the tilted scales), as srcsets, "|" between them: asked for
+// once the board is ready, when the page is idle.
+std::string laterPictures(const ControlState& s, const PictureSize size)
+{
+    std::string out;
+    for (const PagePicture& p : pagePictures()) {
+        if (p.size != size || pictureFile(p.asset, size, 1) == s.picture) {
+            continue;
+        }
+        std::string files;
+        for (const int density : kDensities) {
+            files += (files.empty() ? "pictures/" : ", pictures/") +
+                     pictureFile(p.asset, size, density) + " " +
+                     std::to_string(size.width * density) + "w";
+        }
+        out += (out.empty() ? "" : "|") + files;
+    }
+    return out;
+}
+
+// Every arrangement as style: the board's size, where each control stands
+// (an image at its top as the game starts), the background covering it.
+std::string arrangementStyle(const std::vector<ControlData>& controls,
+                             const std::vector<ControlState>& states)
+{
+    std::string css;
+    for (std::size_t k = 0; k < layout::kArrangements.size(); ++k) {
+        const layout::Arrangement& a = layout::kArrangements[k];
+        const std::string board =
+            k == 0 ? "#board" : "#board[data-arrangement=\"" + std::string(a.name) + "\"]";
+        const std::string size = "width:" + pixels(a.width, layout::kTwipsPerPixel) +
+                                 ";height:" + pixels(a.height, layout::kTwipsPerPixel);
+        css += board + "{" + size + "}\n";
+        css += board + ">.background{left:0;top:0;" + size + (k == 0 ? "" : ";object-fit:cover") +
+               "}\n";
+        if (k != 0) {
+            css += board + ">button{font-size:" + std::string(kArrangedButtonFont) + "}\n";
+        }
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            const ControlData& d = controls[i];
+            const Frame f = layout::shownControl(a, layout::kStacking.at(i), d.rect);
+            const int top =
+                d.kind == layout::ControlKind::Image ? states[i].top + f.top - d.rect.top : f.top;
+            // Another arrangement says only what differs from the design
+            // board's place.
+            std::string style = place(f, top);
+            if (k != 0) {
+                const int designTop =
+                    d.kind == layout::ControlKind::Image ? states[i].top : d.rect.top;
+                style.clear();
+                const auto add = [&style](std::string_view name, int twips) {
+                    style += (style.empty() ? "" : ";") + std::string(name) + ":" +
+                             pixels(twips, layout::kTwipsPerPixel);
+                };
+                if (f.left != d.rect.left) {
+                    add("left", f.left);
+                }
+                if (top != designTop) {
+                    add("top", top);
+                }
+                if (f.width != d.rect.width) {
+                    add("width", f.width);
+                }
+                if (f.height != d.rect.height) {
+                    add("height", f.height);
+                }
+                if (style.empty()) {
+                    continue;
+                }
+            }
+            css += board + ">[data-key=\"" + d.key + "\"]{" + style + "}\n";
+        }
+    }
+    return css;
+}
+
+// Each arrangement's name, size and fold (CSS pixels; 0: none), and the media conditions
+// that choose it, in the order they are tried.
+std::string arrangementMediaJson()
+{
+    std::string out = "{\"arrangements\":[";
+    for (std::size_t k = 0; k < layout::kArrangements.size(); ++k) {
+        const layout::Arrangement& a = layout::kArrangements[k];
+        out += std::string(k == 0 ? "" : ",") + "{\"name\":" + json(a.name) +
+               ",\"width\":" + std::to_string(a.width / layout::kTwipsPerPixel) +
+               ",\"height\":" + std::to_string(a.height / layout::kTwipsPerPixel) +
+               ",\"fold\":" + std::to_string(a.fold / layout::kTwipsPerPixel) + "}";
+    }
+    out += "],\"media\":[";
+    bool first = true;
+    for (const ArrangementMedia& m : arrangementMedia()) {
+        out += std::string(first ? "" : ",") + "[" + std::to_string(m.arrangement) + "," +
+               json(m.media) + "]";
+        first = false;
+    }
+    return out + "]}";
+}
+
+// `drawn`: the pictures the first frame shows, as srcsets.
+std::string element(const ControlData& d, const ControlState& s, const std::set<std::string>& drawn)
 {
     const std::string key = " data-key=\"" + escaped(d.key) + "\"";
     const std::string hidden = s.visible ? "" : " hidden";
@@ -71,8 +199,7 @@ std::string element(const ControlData& d, const ControlState& s)
     case layout::ControlKind::Button:
         return "<button type=\"button\" lang=\"ar\" dir=\"rtl\"" + key + hidden +
                (s.enabled ? "" : " disabled") + " aria-label=\"" + escaped(s.name) +
-               "\" style=\"background:" + d.face + ";" + place(d.rect, d.rect.top) + "\">" +
-               escaped(s.caption) + "</button>";
+               "\" style=\"background:" + d.face + "\">" + escaped(s.caption) + "</button>";
     case layout::ControlKind::Label: {
         std::string style;
         if (d.points > 0) {
@@ -85,46 +212,69 @@ std::string element(const ControlData& d, const ControlState& s)
         if (!d.background.empty()) {
             style += "background:" + d.background + ";";
         }
-        style += "text-align:" + std::string(d.align) + ";" + place(d.rect, d.rect.top);
+        style += "text-align:" + std::string(d.align);
         return "<div class=\"label\" lang=\"ar\" dir=\"rtl\"" + key + hidden + " style=\"" + style +
                "\">" + escaped(s.caption) + "</div>";
     }
     case layout::ControlKind::Image: {
         std::string html = std::string("<div class=\"image") + (d.border ? " framed" : "") + "\"" +
-                           key + hidden + " style=\"" + place(d.rect, s.top) + "\">";
+                           key + hidden + ">";
         if (!s.picture.empty()) {
+            // A picture not shown as the game starts (a bubble, the small
+            // scales) is asked for once the board is ready.
+            const bool now = drawn.contains(s.srcset);
+            const int frame = d.border ? 2 : 0;
+            const std::string later =
+                laterPictures(s, {d.rect.width / layout::kTwipsPerPixel - frame,
+                                  d.rect.height / layout::kTwipsPerPixel - frame});
             html += "<img draggable=\"false\" alt=\"" + escaped(s.name) + "\" data-picture=\"" +
-                    escaped(s.picture) + "\" sizes=\"" + d.sizes + "\" srcset=\"" + s.srcset +
-                    "\">";
+                    escaped(s.picture) + "\" sizes=\"" + escaped(d.sizes) + "\" " +
+                    (now ? "srcset" : "data-srcset") + "=\"" + s.srcset + "\"" +
+                    (later.empty() ? "" : " data-later=\"" + later + "\"") + ">";
         }
         return html + "</div>";
     }
     case layout::ControlKind::Shape:
         return "<div class=\"shape\" aria-hidden=\"true\"" + key + hidden +
-               " style=\"background:" + d.fill + ";" + place(d.rect, d.rect.top) + "\"></div>";
+               " style=\"background:" + d.fill + "\"></div>";
     }
     return {};
 }
 
 // The board's first frame: the background, every control as the game
 // starts, and the see-through box of a drag.
-std::string boardHtml(const Form1& form)
+std::string boardHtml(const std::vector<ControlData>& controls,
+                      const std::vector<ControlState>& states)
 {
     constexpr int width = layout::kClientWidth / layout::kTwipsPerPixel;
     constexpr int height = layout::kClientHeight / layout::kTwipsPerPixel;
-    std::string html =
-        "\n<img class=\"background\" alt=\"\" draggable=\"false\" width=\"" +
-        std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" style=\"" +
-        place({0, 0, layout::kClientWidth, layout::kClientHeight}, 0) + "\" sizes=\"" +
-        pictureSizes(width) + "\" srcset=\"" + backgroundSrcset() + "\">\n";
-    const std::vector<ControlData> controls = boardControls();
-    const std::vector<ControlState> states = boardState(form);
+    std::string html = "\n<img class=\"background\" alt=\"\" draggable=\"false\" width=\"" +
+                       std::to_string(width) + "\" height=\"" + std::to_string(height) +
+                       "\" sizes=\"" + escaped(pictureSizes(backgroundWidths())) + "\" srcset=\"" +
+                       backgroundSrcset() + "\">\n";
+    std::set<std::string> drawn;
+    for (const ControlState& s : states) {
+        if (s.visible && !s.srcset.empty()) {
+            drawn.insert(s.srcset);
+        }
+    }
     // Back to front: each control in front of the ones before it, and the
     // buttons in their tab order.
     for (std::size_t i = controls.size(); i-- > 0;) {
-        html += element(controls[i], states[i]) + "\n";
+        html += element(controls[i], states[i], drawn) + "\n";
     }
     return html + "<img class=\"drag-box\" alt=\"\" draggable=\"false\" hidden>\n";
+}
+
+bool replace(std::string& page, std::string_view marker, const std::string& text)
+{
+    const std::size_t at = page.find(marker);
+    if (at == std::string::npos) {
+        std::cerr << "tarvoline-web-board: the page has no " << marker << "\n";
+        return false;
+    }
+    page.replace(at, marker.size(), text);
+    return true;
 }
 
 } // namespace
@@ -145,14 +295,15 @@ int main(int argc, char** argv)
     std::ostringstream text;
     text << in.rdbuf();
     std::string page = text.str();
-    const std::size_t at = page.find(tarvoline::web::kMarker);
-    if (at == std::string::npos) {
-        std::cerr << "tarvoline-web-board: " << argv[1] << " has no " << tarvoline::web::kMarker
-                  << " where the board goes\n";
+    const tarvoline::Form1 form;
+    namespace web = tarvoline::web;
+    const std::vector<web::ControlData> controls = web::boardControls();
+    const std::vector<web::ControlState> states = web::boardState(form);
+    if (!web::replace(page, web::kStyleMarker, web::arrangementStyle(controls, states)) ||
+        !web::replace(page, web::kMediaMarker, web::arrangementMediaJson()) ||
+        !web::replace(page, web::kBoardMarker, web::boardHtml(controls, states))) {
         return 1;
     }
-    const tarvoline::Form1 form;
-    page.replace(at, tarvoline::web::kMarker.size(), tarvoline::web::boardHtml(form));
     std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
     out << page;
     out.close();

@@ -23,10 +23,6 @@
   const boardEl = document.getElementById("board");
   const stageEl = document.getElementById("stage");
   const noticeEl = document.getElementById("notice");
-  const background = boardEl.querySelector(".background");
-  const backgroundHome = background
-    ? { width: background.style.width, height: background.style.height, sizes: background.sizes }
-    : null;
   const saidEl = document.getElementById("board-keys-said");
 
   // ---- Speech --------------------------------------------------------------------
@@ -65,6 +61,7 @@
     again.hidden = !offerAgain;
     noticeEl.hidden = false;
     document.body.dataset.state = offerAgain ? "ended" : "failed";
+    if (!offerAgain && boardEl.firstFrame) boardEl.firstFrame.stop();
     if (offerAgain) {
       // The end of a game, said like every other outcome.
       say(text);
@@ -87,8 +84,6 @@
 
   let game = null;
   let twipsPerPixel = 15;
-  let boardWidth = 792;
-  let boardHeight = 566;
   // Controls front to back, as the core lists them, each with its element.
   let controls = [];
   const byKey = new Map();
@@ -116,20 +111,20 @@
   // ---- Taking over the board ---------------------------------------------------
 
   // The page comes with the board as the game starts (the build writes it),
-  // one element per control. Each is taken over with what it shows, so that
-  // drawing the game changes only what differs from it.
+  // one element per control, placed by the page's style for each
+  // arrangement. Each is taken over with what it shows, so that drawing the
+  // game changes only what differs from it.
   function adopt() {
     const elements = new Map();
     for (const el of boardEl.querySelectorAll("[data-key]")) elements.set(el.dataset.key, el);
     const list = game.controls();
+    const states = game.state();
     controls = [];
     for (let i = 0; i < list.length; i++) {
       const l = list[i];
       const el = elements.get(l.key);
       if (!el) throw new Error("the page has no " + l.key);
       const c = { layout: l, el, img: null, shown: { visible: !el.hidden }, dy: 0 };
-      // Where the design board has it, to go back to.
-      c.home = { left: el.style.left, top: el.style.top, width: el.style.width, height: el.style.height };
       if (l.kind === "button") {
         c.shown.enabled = !el.disabled;
         c.shown.caption = el.textContent;
@@ -138,10 +133,10 @@
         el.addEventListener("click", () => pressButton(number));
       } else if (l.kind === "label") {
         c.shown.caption = el.textContent;
-        if (l.points > 0) c.fontSize = (l.points * 96) / 72;
       } else if (l.kind === "image") {
         c.img = el.querySelector("img");
-        c.shown.top = Math.round(parseFloat(el.style.top) * twipsPerPixel);
+        // Its top as the game starts, where the style has it.
+        c.shown.top = states[i].top;
         c.shown.picture = c.img ? c.img.dataset.picture : "";
         c.shown.name = c.img ? c.img.alt : undefined;
       }
@@ -166,7 +161,7 @@
     img.draggable = false;
     img.alt = state.name;
     img.dataset.picture = state.picture;
-    img.sizes = c.sizes || c.layout.sizes;
+    img.sizes = c.layout.sizes;
     img.srcset = state.srcset;
     if (!c.img) {
       c.img = img;
@@ -189,6 +184,58 @@
       });
   }
 
+  // A picture not shown as the game starts (a bubble, the small scales) is
+  // asked for once the board is ready and the page idle (askLater); one that
+  // must show before that is asked for then. A control never shows before
+  // its picture is drawn: it shows once its picture is decoded, or could not
+  // be.
+  function pictureThere(img) {
+    return !img.dataset.srcset && img.complete && img.naturalWidth > 0;
+  }
+  function askFor(img) {
+    if (!img.dataset.srcset) return;
+    img.srcset = img.dataset.srcset;
+    delete img.dataset.srcset;
+  }
+  function showWhenDrawn(c) {
+    const img = c.img;
+    askFor(img);
+    loadingPictures++;
+    boardEl.dataset.loading = "1";
+    img
+      .decode()
+      .catch(() => null)
+      .then(() => {
+        if (c.shown.visible) c.el.hidden = false;
+        if (--loadingPictures === 0) delete boardEl.dataset.loading;
+      });
+  }
+
+  // Every picture the board may show later, each at the density it would be
+  // drawn at now, kept decoded; the service worker keeps them for offline
+  // play with every other file.
+  const laterPictures = [];
+  function askLater() {
+    const asked = new Set();
+    for (const c of controls) {
+      if (!c.img) continue;
+      askFor(c.img);
+      asked.add(c.img.getAttribute("srcset"));
+    }
+    for (const c of controls) {
+      if (!c.img || !c.img.dataset.later) continue;
+      for (const files of c.img.dataset.later.split("|")) {
+        if (asked.has(files)) continue;
+        asked.add(files);
+        const img = new Image();
+        img.sizes = c.layout.sizes;
+        img.srcset = files;
+        img.decode().catch(() => null);
+        laterPictures.push(img);
+      }
+    }
+  }
+
   // ---- Drawing the state ---------------------------------------------------------
 
   function render() {
@@ -199,7 +246,10 @@
       const s = states[i];
       const was = c.shown;
       const el = c.el;
-      if (was.visible !== s.visible) el.hidden = !s.visible;
+      if (was.visible !== s.visible) {
+        if (s.visible && c.img && !pictureThere(c.img)) showWhenDrawn(c);
+        else el.hidden = !s.visible;
+      }
       switch (c.layout.kind) {
         case "button":
           if (was.enabled !== s.enabled) {
@@ -244,20 +294,18 @@
     if (next) next.focus({ preventScroll: true });
   }
 
-  // A caption larger than its label shrinks until it fits. Not before the
-  // page's faces are in: they are what it must fit in. A size left as it was
-  // costs no layout, so the labels that fit are measured all at once.
+  // A caption larger than its label shrinks until it fits (the page's own
+  // fitting, index.html, which fitted them in the first frame). Not before
+  // the page's faces are in: they are what it must fit in.
   let facesLoaded = false;
+  function fitLabels(list) {
+    if (!facesLoaded) return;
+    boardEl.firstFrame.fitLabels(list
+      .filter((c) => c.layout.kind === "label" && c.layout.points > 0)
+      .map((c) => [c.el, (c.layout.points * 96) / 72]));
+  }
   function fitLabel(c) {
-    const el = c.el;
-    if (!(c.layout.points > 0) || el.hidden || !facesLoaded) return;
-    let size = (c.layout.points * 96) / 72;
-    if (c.fontSize !== size) el.style.fontSize = size + "px";
-    while (el.scrollHeight > el.clientHeight + 1 && size > 8) {
-      size -= 0.5;
-      el.style.fontSize = size + "px";
-    }
-    c.fontSize = size;
+    fitLabels([c]);
   }
 
   // ---- The board in the window -----------------------------------------------------
@@ -280,6 +328,9 @@
     return { width, height };
   }
 
+  // The same as the page's first frame (index.html): the arrangement the
+  // core chooses, scaled as a whole to the largest size that fits, in the
+  // middle of the window (or its playing part, where the page scrolls).
   function fit(size = windowSize()) {
     fitted = size;
     const { width, height } = size;
@@ -304,62 +355,29 @@
       stageEl.style.height = "";
     }
     document.documentElement.classList.toggle("scrolls", view.scrolls);
-    boardEl.style.transform =
-      "translate(" + view.left + "px, " + view.top + "px) scale(" + scale + ")";
-    // The pictures' sizes follow the window by themselves on the design
-    // board: each picks the files for the density the board is drawn at.
-    // Arranged, the board is drawn at a scale of its own.
-    if (arrangement !== 0) {
-      for (let i = 0; i < controls.length; i++) {
-        const c = controls[i];
-        c.sizes = Math.ceil(pixels(a.controls[i].width) * scale) + "px";
-        if (c.img && c.img.sizes !== c.sizes) c.img.sizes = c.sizes;
-      }
-      // The background covers the arrangement without stretching: it is
-      // drawn as wide as the larger of the two ratios makes it.
-      const cover = Math.max(a.pxWidth / boardWidth, a.pxHeight / boardHeight);
-      background.sizes = Math.ceil(boardWidth * cover * scale) + "px";
-    }
+    const transform = "translate(" + view.left + "px, " + view.top + "px) scale(" + scale + ")";
+    if (boardEl.style.transform !== transform) boardEl.style.transform = transform;
   }
 
-  // Shows the board in another arrangement: every control where that
-  // arrangement has it. The design board's places are the page's own.
+  // Shows the board in an arrangement: the page's style places every
+  // control for it; an image's top, which the game moves, is set here.
+  // The pictures' sizes hold for every arrangement: each picks the files
+  // for the density the board is drawn at.
   function arrange(index) {
-    // The page comes with the design board: nothing to change for it.
     const first = arrangement < 0;
     arrangement = index;
-    if (first && index === 0) return;
     game.setArrangement(index);
     const a = arrangements[index];
-    const design = index === 0;
-    boardEl.dataset.arrangement = a.name;
-    boardEl.style.width = design ? "" : a.pxWidth + "px";
-    boardEl.style.height = design ? "" : a.pxHeight + "px";
-    background.style.width = design ? backgroundHome.width : a.pxWidth + "px";
-    background.style.height = design ? backgroundHome.height : a.pxHeight + "px";
-    if (design) background.sizes = backgroundHome.sizes;
+    const changed = boardEl.dataset.arrangement !== a.name;
+    if (changed) boardEl.dataset.arrangement = a.name;
     for (let i = 0; i < controls.length; i++) {
       const c = controls[i];
-      const p = a.controls[i];
-      const st = c.el.style;
-      c.dy = design ? 0 : p.dy;
-      if (design) {
-        st.left = c.home.left;
-        st.width = c.home.width;
-        st.height = c.home.height;
-        st.top = c.layout.kind === "image" ? pixels(c.shown.top) + "px" : c.home.top;
-        c.sizes = null;
-        if (c.img) c.img.sizes = c.layout.sizes;
-      } else {
-        st.left = pixels(p.left) + "px";
-        st.width = pixels(p.width) + "px";
-        st.height = pixels(p.height) + "px";
-        st.top = (c.layout.kind === "image" ? pixels(c.shown.top + p.dy) : pixels(p.top)) + "px";
+      c.dy = a.controls[i].dy;
+      if (c.layout.kind === "image" && (changed || !first)) {
+        c.el.style.top = pixels(c.shown.top + c.dy) + "px";
       }
     }
-    for (const c of controls) {
-      if (c.layout.kind === "label") fitLabel(c);
-    }
+    if (changed) fitLabels(controls);
   }
 
   // The twips of the board under a point of the window, as the desktop
@@ -633,8 +651,6 @@
 
   function start(module) {
     twipsPerPixel = module._tv_twips_per_pixel();
-    boardWidth = module._tv_board_width() / twipsPerPixel;
-    boardHeight = module._tv_board_height() / twipsPerPixel;
     game = coreGame(module);
     adopt();
     arrangements = game.arrangements();
@@ -643,6 +659,16 @@
       a.pxHeight = a.height / twipsPerPixel;
       a.pxFold = a.fold / twipsPerPixel;
     }
+    // The board from here on is placed by the game: first in the
+    // arrangement the page shows, fitted to the same window (the steady
+    // height it kept as the bars moved), then as the core chooses.
+    if (boardEl.firstFrame) {
+      boardEl.firstFrame.stop();
+      const first = boardEl.firstFrame.fitted();
+      if (first.size.width >= 0) fitted = first.size;
+      view.scrolls = first.scrolls;
+    }
+    arrange(Math.max(0, arrangements.findIndex((a) => a.name === boardEl.dataset.arrangement)));
     // The game opens at the top of the page, its playing part in the window,
     // whatever was scrolled to before a reload.
     if ("scrollRestoration" in history) history.scrollRestoration = "manual";
@@ -683,7 +709,6 @@
     boardEl.addEventListener("mousedown", (e) => {
       if (!(e.target.closest && e.target.closest("button"))) e.preventDefault();
     });
-    boardEl.addEventListener("contextmenu", (e) => e.preventDefault());
     boardEl.addEventListener("dragstart", (e) => e.preventDefault());
     window.addEventListener("orientationchange", putBack);
     if (screen.orientation && screen.orientation.addEventListener) {
@@ -705,10 +730,7 @@
       .then(() => new Promise((resolve) => setTimeout(resolve, 0)))
       .then(() => {
         facesLoaded = true;
-        for (const c of controls) {
-          if (c.layout.kind === "label") fitLabel(c);
-        }
-        boardEl.classList.add("ready");
+        fitLabels(controls);
         boardEl.setAttribute("aria-busy", "false");
         const first = boardEl.querySelector("button:not([disabled]):not([hidden])");
         if (first) first.focus({ preventScroll: true });
@@ -716,7 +738,14 @@
         // When the board took its first input, for measuring the page.
         if (performance.mark) performance.mark("board-ready");
         keepForOffline();
+        whenIdle(askLater);
       });
+  }
+
+  // After what the page is doing now, when it has nothing else to do.
+  function whenIdle(work) {
+    if (window.requestIdleCallback) window.requestIdleCallback(work, { timeout: 2000 });
+    else setTimeout(work, 200);
   }
 
   // Kept for offline play (sw.js). A second after the page has loaded and

@@ -65,8 +65,10 @@
 
   // The board's stop in the tab chain: after the buttons (it follows the
   // board), over the whole board, taking no pointer. For a screen reader
-  // a list of the board's items, the one under the ring active.
-  const stop = document.createElement("div");
+  // a list of the board's items, the one under the ring active. The page
+  // has its place from the first frame (index.html), so that the board is
+  // drawn the same with it as before the game was in.
+  const stop = document.getElementById("board-keys") || document.createElement("div");
   stop.id = "board-keys";
   stop.className = "board-keys";
   stop.tabIndex = 0;
