@@ -169,17 +169,25 @@
       return;
     }
     const want = c.want;
+    whenDecoded(img, () => {
+      if (want === c.want && c.img) {
+        img.alt = c.img.alt;
+        c.el.replaceChild(img, c.img);
+        c.img = img;
+      }
+    });
+  }
+
+  // Runs `then` once a picture is decoded, or could not be; the board says
+  // it is loading pictures until every one asked for is in.
+  function whenDecoded(img, then) {
     loadingPictures++;
     boardEl.dataset.loading = "1";
     img
       .decode()
       .catch(() => null)
       .then(() => {
-        if (want === c.want && c.img) {
-          img.alt = c.img.alt;
-          c.el.replaceChild(img, c.img);
-          c.img = img;
-        }
+        then();
         if (--loadingPictures === 0) delete boardEl.dataset.loading;
       });
   }
@@ -200,15 +208,9 @@
   function showWhenDrawn(c) {
     const img = c.img;
     askFor(img);
-    loadingPictures++;
-    boardEl.dataset.loading = "1";
-    img
-      .decode()
-      .catch(() => null)
-      .then(() => {
-        if (c.shown.visible) c.el.hidden = false;
-        if (--loadingPictures === 0) delete boardEl.dataset.loading;
-      });
+    whenDecoded(img, () => {
+      if (c.shown.visible) c.el.hidden = false;
+    });
   }
 
   // Every picture the board may show later, each at the density it would be
