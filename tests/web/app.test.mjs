@@ -78,8 +78,12 @@ async function lookForUpdate(page) {
 }
 
 // Every picture of the board is drawn (a picture that failed to load is
-// "complete" too, but has no size).
+// "complete" too, but has no size), those the page asks for once it is
+// idle (the bubbles, the tilted scales) included: checked before they are
+// asked for, a picture would be caught on its way.
 async function picturesShown(page) {
+  await page.waitForFunction(() => document.querySelector("img[data-srcset]") === null,
+    { timeout: 10000 });
   await S.pictureDrawn(page);
   const broken = await page.evaluate(() => Array.from(document.images)
     .filter((i) => i.getAttribute("src") || i.getAttribute("srcset"))
