@@ -268,8 +268,16 @@ BoardKeys::Result BoardKeys::lift()
             return {true, describeRing()};
         }
     }
+    return liftBox(ring_.slot);
+}
+
+BoardKeys::Result BoardKeys::liftBox(std::int16_t slot)
+{
+    if (lifted_) {
+        putBack(); // one box lifted at a time: the first goes back
+    }
     // The press a mouse makes on the box.
-    form_.Image3_MouseDown(ring_.slot);
+    form_.Image3_MouseDown(slot);
     return liftedNow();
 }
 
@@ -339,6 +347,8 @@ BoardKeys::Result BoardKeys::drop()
 
 BoardKeys::Result BoardKeys::dropOn(ImageName zone)
 {
+    // The ring on the place tried: where a refused box stays lifted over it.
+    ring_ = {Ring::Kind::Zone, form_.draggedSlot, zone};
     const layout::Zone& place = zoneOfDrop(zone);
     if (!form_.landingSlot(zone)) {
         // Where the mouse pointer would say no: the box stays lifted.
@@ -451,25 +461,19 @@ std::optional<ImageName> BoardKeys::placeAt(int x, int y) const
 
 BoardKeys::Result BoardKeys::tapWhileLifted(int x, int y)
 {
-    const std::int16_t lifted = form_.draggedSlot;
     const std::optional<std::int16_t> box = form_.boxSlotAt(x, y);
-    if (box == lifted) {
+    if (box == form_.draggedSlot) {
         return putBack(); // the lifted box itself
     }
     if (const auto zone = placeAt(x, y)) {
         // Anywhere on a place, its boxes included: the box is dropped there.
-        // Refused, the box stays lifted and the ring shows the place tried.
-        ring_ = {Ring::Kind::Zone, lifted, *zone};
         return dropOn(*zone);
     }
     if (box) {
         if (!liftable(*box)) {
             return {}; // a box no press takes: nothing happens
         }
-        // Another box: it is lifted instead, the first goes back.
-        putBack();
-        form_.Image3_MouseDown(*box);
-        return liftedNow();
+        return liftBox(*box); // another box: it is lifted instead
     }
     return putBack(); // empty board
 }
@@ -491,20 +495,12 @@ BoardKeys::Result BoardKeys::activate(const Ring& item)
         if (item.slot < 0 || item.slot >= layout::kSlotCount || !liftable(item.slot)) {
             return {true, {}}; // no press takes it: nothing happens
         }
-        if (lifted_) {
-            putBack();
-        }
-        ringOnBox(item.slot);
-        form_.Image3_MouseDown(item.slot);
-        return liftedNow();
+        return liftBox(item.slot);
     }
     case Ring::Kind::Zone:
         if (!lifted_) {
             return {true, {}};
         }
-        // Refused, the box stays lifted and the ring on the place, as with
-        // the keys.
-        ring_ = {Ring::Kind::Zone, form_.draggedSlot, item.zone};
         return dropOn(item.zone);
     case Ring::Kind::Back: return lifted_ ? putBack() : Result{true, {}};
     case Ring::Kind::None: break;

@@ -158,6 +158,8 @@ class BoardKeys {
     Result drop();
     Result dropOn(layout::ImageName zone);
     Result putBack();
+    // Presses the box in a slot and lifts it (a lifted box goes back first).
+    Result liftBox(std::int16_t slot);
     // The box in draggedSlot, held since a press, is now lifted.
     Result liftedNow();
     Result tapWhileLifted(int x, int y);

@@ -302,7 +302,7 @@ TEST(Taps, ALiftIsThePressAndSpeechOfSpace)
     EXPECT_EQ(p.said, r.speech);
 }
 
-TEST(Taps, AButtonOrExitFindsTheLiftUndone)
+TEST(Taps, AButtonFindsTheLiftUndone)
 {
     // A weighing pressed while a box is lifted weighs the board as it lies:
     // the same as pressing it after the lift was put back.

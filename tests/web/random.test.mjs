@@ -109,7 +109,6 @@ function differences() {
 
 async function act(page, run, rng, log) {
   const info = await S.readPage(page);
-  const boxes = info.shown.filter((s) => !info.controls[`Image3(${s})`].hidden);
   const zones = Object.values(S.DROP);
   // Anywhere on the board but Exit, which would end the game.
   const exit = info.controls.Command5;
@@ -124,7 +123,7 @@ async function act(page, run, rng, log) {
       if (offExit(p)) return p;
     }
   };
-  const onBox = () => S.boxPoint(info, rng.pick(boxes));
+  const onBox = () => S.boxPoint(info, rng.pick(info.shown));
   const onZone = () => {
     const z = info.controls[rng.pick(zones)];
     return { x: z.x + rng.next() * z.width, y: z.y + rng.next() * z.height };
@@ -162,7 +161,7 @@ async function act(page, run, rng, log) {
     log(`press ${key}`);
     await S.pressButton(page, run.input, key);
   } else {
-    run.turned = [run.device, (run.device = run.turned)][0];
+    [run.device, run.turned] = [run.turned, run.device];
     log(`the window turns to ${run.device.width}x${run.device.height}`);
     await page.setViewport(run.device);
   }
