@@ -3,6 +3,7 @@
 #include "ui/arrangement.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tarvoline::layout {
 
@@ -80,6 +81,55 @@ Frame shownControl(const Arrangement& a, const ControlRef& ref, const Frame& boa
         }
     }
     return shownFrame(a, board);
+}
+
+namespace {
+
+// Rounded as the page rounds (half up).
+double roundHalfUp(double v)
+{
+    return std::floor(v + 0.5);
+}
+
+} // namespace
+
+PageView pageView(double width, double height, const PageView& before, bool boardShown)
+{
+    if (boardShown && before.scrolls && width == before.windowWidth &&
+        std::abs(height - before.windowHeight) <= kBrowserBars) {
+        return before;
+    }
+    PageView v;
+    v.windowWidth = width;
+    v.windowHeight = height;
+    v.arrangement = arrangementFor(width, height);
+    const Arrangement& a = kArrangements.at(v.arrangement);
+    const double w = static_cast<double>(a.width) / kTwipsPerPixel;
+    const double h = static_cast<double>(a.height) / kTwipsPerPixel;
+    v.scale = fitScale(a, width, height);
+    v.left = roundHalfUp((width - w * v.scale) / 2);
+    v.top = roundHalfUp((height - h * v.scale) / 2);
+    v.scrolls = v.top < 0 && boardShown;
+    if (v.scrolls) {
+        const double fold = static_cast<double>(a.playingHeight()) / kTwipsPerPixel;
+        v.top = std::max(0.0, roundHalfUp((height - fold * v.scale) / 2));
+        v.pageHeight = std::ceil(2 * v.top + h * v.scale);
+    }
+    return v;
+}
+
+std::optional<Point> boardPointAt(const PageView& view, double x, double y)
+{
+    const double bx = std::floor((x - view.left) / view.scale);
+    const double by = std::floor((y - view.top) / view.scale);
+    // Far outside any board: nothing there.
+    if (std::abs(bx) > 1e6 || std::abs(by) > 1e6) {
+        return std::nullopt;
+    }
+    const int half = kTwipsPerPixel / 2;
+    return boardPoint(kArrangements.at(view.arrangement),
+                      static_cast<int>(bx) * kTwipsPerPixel + half,
+                      static_cast<int>(by) * kTwipsPerPixel + half);
 }
 
 } // namespace tarvoline::layout

@@ -191,6 +191,40 @@ struct Point {
 };
 std::optional<Point> boardPoint(const Arrangement& a, int x, int y);
 
+// The most that a phone's browser bars take of the window's height: the
+// address bar, and a toolbar with it. They show and hide as the page
+// scrolls.
+inline constexpr double kBrowserBars = 120;
+
+// The board on a page: the arrangement a window shows, the scale it is
+// drawn at and where it stands (CSS pixels), and whether the page scrolls
+// to the texts below the fold.
+struct PageView {
+    // The window's size the board is fitted to; negative before the first.
+    double windowWidth = -1, windowHeight = -1;
+    std::size_t arrangement = 0;
+    double scale = 1;
+    double left = 0, top = 0;
+    bool scrolls = false;
+    // The page's height where it scrolls: the board and as much room below
+    // its texts as above its playing part; 0 where it does not.
+    double pageHeight = 0;
+};
+
+// The board fitted to a window: the arrangement it chooses, scaled as a
+// whole to the largest size that fits, in the middle of the window; where
+// the whole board does not fit, its playing part in the middle and the page
+// scrolling to the rest. While the page scrolls, a change of the height
+// alone by no more than the browser's bars leaves the board as it was
+// (before), fitted to the steady height, so that nothing moves under a
+// finger. A board no longer shown (the game ended) never scrolls.
+PageView pageView(double width, double height, const PageView& before, bool boardShown = true);
+
+// The point of the design board under a point of the page (CSS pixels),
+// as the desktop window counts it: the middle of the board pixel there,
+// through the arrangement shown; none where the page shows no part of it.
+std::optional<Point> boardPointAt(const PageView& view, double x, double y);
+
 // The panel that shows a rectangle of the board: the one holding its middle.
 const Panel* panelOf(const Arrangement& a, const Frame& board);
 

@@ -131,12 +131,17 @@ void BoardKeys::ringOnBox(std::optional<std::int16_t> slot)
     ring_ = slot ? Ring{Ring::Kind::Box, *slot, {}} : Ring{};
 }
 
+std::string BoardKeys::Result::speech() const
+{
+    return said.empty() ? ring : ring.empty() ? said : said + ". " + ring;
+}
+
 BoardKeys::Result BoardKeys::focusIn()
 {
     if (!(ring_.kind == Ring::Kind::Box && liftable(ring_.slot)) && !lifted_) {
         ringOnBox(firstBox());
     }
-    return {true, describeRing()};
+    return {.handled = true, .ring = describeRing()};
 }
 
 BoardKeys::Result BoardKeys::focusOut()
@@ -162,13 +167,13 @@ BoardKeys::Result BoardKeys::refresh()
     if (ring_ == before) {
         return {};
     }
-    return {true, describeRing()};
+    return {.handled = true, .ring = describeRing()};
 }
 
 BoardKeys::Result BoardKeys::key(BoardKey key)
 {
     if (form_.dragging() && !lifted_) {
-        return {true, {}}; // the mouse is carrying a box
+        return {.handled = true}; // the mouse is carrying a box
     }
     if (lifted_ && !form_.dragging()) {
         refresh();
@@ -178,7 +183,7 @@ BoardKeys::Result BoardKeys::key(BoardKey key)
         case BoardKey::Activate: return drop();
         case BoardKey::Escape: return putBack();
         case BoardKey::Home:
-        case BoardKey::End: return {true, {}};
+        case BoardKey::End: return {.handled = true};
         default: return moveAmongStops(key);
         }
     }
@@ -196,11 +201,11 @@ BoardKeys::Result BoardKeys::moveAmongBoxes(BoardKey key)
     const auto boxes = liftableBoxes();
     if (boxes.empty()) {
         ring_ = {};
-        return {true, describeRing()};
+        return {.handled = true, .ring = describeRing()};
     }
     if (ring_.kind != Ring::Kind::Box || !liftable(ring_.slot)) {
         ringOnBox(boxes.front());
-        return {true, describeRing()};
+        return {.handled = true, .ring = describeRing()};
     }
     const Image& here = form_.Image3.at(static_cast<std::size_t>(ring_.slot));
     std::optional<std::int16_t> next;
@@ -254,10 +259,11 @@ BoardKeys::Result BoardKeys::moveAmongBoxes(BoardKey key)
     default: break;
     }
     if (!next) {
-        return {true, names::nothingFurther(false)}; // at the edge: the ring stays
+        return {.handled = true,
+                .said = names::nothingFurther(false)}; // at the edge: the ring stays
     }
     ringOnBox(next);
-    return {true, describeRing()};
+    return {.handled = true, .ring = describeRing()};
 }
 
 BoardKeys::Result BoardKeys::lift()
@@ -265,7 +271,7 @@ BoardKeys::Result BoardKeys::lift()
     if (ring_.kind != Ring::Kind::Box || !liftable(ring_.slot)) {
         ringOnBox(firstBox());
         if (ring_.kind == Ring::Kind::None) {
-            return {true, describeRing()};
+            return {.handled = true, .ring = describeRing()};
         }
     }
     return liftBox(ring_.slot);
@@ -284,12 +290,12 @@ BoardKeys::Result BoardKeys::liftBox(std::int16_t slot)
 BoardKeys::Result BoardKeys::liftedNow()
 {
     if (!form_.dragging()) {
-        return {true, {}};
+        return {.handled = true};
     }
     const std::int16_t slot = form_.draggedSlot;
     lifted_ = true;
     ring_ = {Ring::Kind::Back, slot, {}};
-    return {true, "رفعت العلبة من " + names::placeOfSlot(slot)};
+    return {.handled = true, .said = "رفعت العلبة من " + names::placeOfSlot(slot)};
 }
 
 BoardKeys::Result BoardKeys::moveAmongStops(BoardKey key)
@@ -322,19 +328,20 @@ BoardKeys::Result BoardKeys::moveAmongStops(BoardKey key)
             }
         }
         if (!best) {
-            return {true, names::nothingFurther(true)}; // no zone further that way
+            return {.handled = true,
+                    .said = names::nothingFurther(true)}; // no zone further that way
         }
         at = *best;
         break;
     }
-    default: return {true, {}};
+    default: return {.handled = true};
     }
     if (at == static_cast<int>(kStops.size())) {
         ring_ = {Ring::Kind::Back, origin, {}};
     } else {
         ring_ = {Ring::Kind::Zone, origin, kStops.at(static_cast<std::size_t>(at))};
     }
-    return {true, describeRing()};
+    return {.handled = true, .ring = describeRing()};
 }
 
 BoardKeys::Result BoardKeys::drop()
@@ -352,8 +359,9 @@ BoardKeys::Result BoardKeys::dropOn(ImageName zone)
     const layout::Zone& place = zoneOfDrop(zone);
     if (!form_.landingSlot(zone)) {
         // Where the mouse pointer would say no: the box stays lifted.
-        return {true, "لا يمكن وضع العلبة هنا: " + names::placeOfZone(zone) + " " +
-                          (place.first == layout::kAnswerZone.first ? "مشغول" : "ممتلئة")};
+        return {.handled = true,
+                .said = "لا يمكن وضع العلبة هنا: " + names::placeOfZone(zone) + " " +
+                        (place.first == layout::kAnswerZone.first ? "مشغول" : "ممتلئة")};
     }
     const std::int16_t origin = form_.draggedSlot;
     // The release a mouse makes over the zone.
@@ -366,8 +374,7 @@ BoardKeys::Result BoardKeys::dropOn(ImageName zone)
     // The ring stays where the player was taking boxes from: on the box
     // nearest the one just moved, in the same place while any is left there.
     ringOnBox(nearestBox(origin));
-    speech += ". " + describeRing();
-    return {true, speech};
+    return {.handled = true, .said = speech, .ring = describeRing()};
 }
 
 // ---- The pointer ------------------------------------------------------------------
@@ -383,14 +390,14 @@ BoardKeys::Result BoardKeys::press(int x, int y)
     gesture_ = {true, x, y, lifted_, false, false};
     if (lifted_) {
         // What this press is waits for its release or its first move.
-        return {true, {}};
+        return {.handled = true};
     }
     if (!form_.pressAt(x, y)) {
         gesture_ = {}; // nothing there to lift: a tap there does nothing
         return {};
     }
     gesture_.dragging = true;
-    return {true, {}, true};
+    return {.handled = true, .dragStarted = true};
 }
 
 BoardKeys::Result BoardKeys::moveBy(int dx, int dy)
@@ -427,7 +434,7 @@ BoardKeys::Result BoardKeys::release(int x, int y)
         }
         // The end of a drag: the release drops the box where it is.
         form_.releaseAt(x, y);
-        return {true, {}};
+        return {.handled = true};
     }
     if (g.waited) {
         return lifted_ ? tapWhileLifted(g.x, g.y) : Result{};
@@ -481,7 +488,7 @@ BoardKeys::Result BoardKeys::tapWhileLifted(int x, int y)
 BoardKeys::Result BoardKeys::activate(const Ring& item)
 {
     if (form_.dragging() && !lifted_) {
-        return {true, {}}; // the pointer is carrying a box
+        return {.handled = true}; // the pointer is carrying a box
     }
     if (lifted_ && !form_.dragging()) {
         refresh();
@@ -493,19 +500,19 @@ BoardKeys::Result BoardKeys::activate(const Ring& item)
             return putBack();
         }
         if (item.slot < 0 || item.slot >= layout::kSlotCount || !liftable(item.slot)) {
-            return {true, {}}; // no press takes it: nothing happens
+            return {.handled = true}; // no press takes it: nothing happens
         }
         return liftBox(item.slot);
     }
     case Ring::Kind::Zone:
         if (!lifted_) {
-            return {true, {}};
+            return {.handled = true};
         }
         return dropOn(item.zone);
-    case Ring::Kind::Back: return lifted_ ? putBack() : Result{true, {}};
+    case Ring::Kind::Back: return lifted_ ? putBack() : Result{.handled = true};
     case Ring::Kind::None: break;
     }
-    return {true, {}};
+    return {.handled = true};
 }
 
 BoardKeys::Result BoardKeys::putBack()
@@ -514,7 +521,7 @@ BoardKeys::Result BoardKeys::putBack()
     form_.cancelDrag();
     lifted_ = false;
     ringOnBox(liftable(slot) ? std::optional<std::int16_t>(slot) : nearestBox(slot));
-    return {true, "أعيدت العلبة إلى مكانها في " + names::placeOfSlot(slot)};
+    return {.handled = true, .said = "أعيدت العلبة إلى مكانها في " + names::placeOfSlot(slot)};
 }
 
 std::string BoardKeys::describeRing() const

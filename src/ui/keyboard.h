@@ -60,14 +60,21 @@ class BoardKeys {
 
     // The outcome of a key, for the front end: whether the board used it
     // (Tab or Shift+Tab without a lifted box leaves the board, and the front
-    // end moves the focus on), and what a screen reader says now (empty when
-    // nothing changed).
+    // end moves the focus on), and what a screen reader says now, in two
+    // parts: what the step did, and where the ring is now when it moved
+    // (both empty when nothing changed). A front end that shows the ring's
+    // place as the focused item of a list lets that item say the second
+    // part.
     struct Result {
         bool handled = false;
-        std::string speech;
+        std::string said{};
+        std::string ring{};
         // A press or a pointer move: a drag of the box in draggedSlot began,
         // and the see-through box now follows the pointer.
         bool dragStarted = false;
+
+        // Both parts, as one sentence.
+        std::string speech() const;
     };
 
     // The farthest a press may move, in pixels of the screen (CSS pixels on

@@ -166,14 +166,15 @@ TEST(Keyboard, ADropIsTheMouseDropOfTheSameBoxOnTheSameZone)
                     EXPECT_TRUE(keys.lifted());
                     EXPECT_TRUE(f.dragging());
                     EXPECT_EQ(differences(before, snapshot(f)), "");
-                    EXPECT_NE(result.speech.find("لا يمكن"), std::string::npos) << result.speech;
+                    EXPECT_NE(result.speech().find("لا يمكن"), std::string::npos)
+                        << result.speech();
                     keys.key(K::Escape);
                     EXPECT_FALSE(f.dragging());
                 } else {
                     EXPECT_FALSE(keys.lifted());
                     EXPECT_FALSE(f.dragging());
                     EXPECT_EQ(differences(snapshot(mouse), snapshot(f)), "");
-                    EXPECT_EQ(result.speech.rfind("وضعت العلبة في ", 0), 0U) << result.speech;
+                    EXPECT_EQ(result.speech().rfind("وضعت العلبة في ", 0), 0U) << result.speech();
                 }
             }
         }
@@ -184,15 +185,15 @@ TEST(Keyboard, TheLiftedBoxVisitsTheZonesInOrderAndComesBack)
 {
     Form1 f;
     BoardKeys keys(f);
-    EXPECT_EQ(keys.focusIn().speech, "علبة في صينية العلب، ١ من ٩");
+    EXPECT_EQ(keys.focusIn().speech(), "علبة في صينية العلب، ١ من ٩");
     EXPECT_EQ(keys.ring().slot, 9); // the top box of the tray
-    EXPECT_EQ(keys.key(K::Down).speech, "علبة في صينية العلب، ٢ من ٩");
-    EXPECT_EQ(keys.key(K::Activate).speech, "رفعت العلبة من صينية العلب");
+    EXPECT_EQ(keys.key(K::Down).speech(), "علبة في صينية العلب، ٢ من ٩");
+    EXPECT_EQ(keys.key(K::Activate).speech(), "رفعت العلبة من صينية العلب");
     EXPECT_EQ(f.draggedSlot, 8);
 
     const std::vector<std::string> heard = {
-        keys.key(K::Next).speech, keys.key(K::Next).speech, keys.key(K::Down).speech,
-        keys.key(K::Next).speech, keys.key(K::Next).speech, keys.key(K::Previous).speech,
+        keys.key(K::Next).speech(), keys.key(K::Next).speech(), keys.key(K::Down).speech(),
+        keys.key(K::Next).speech(), keys.key(K::Next).speech(), keys.key(K::Previous).speech(),
     };
     EXPECT_EQ(heard, (std::vector<std::string>{
                          "فوق الكفة اليسرى، فارغة",
@@ -203,11 +204,11 @@ TEST(Keyboard, TheLiftedBoxVisitsTheZonesInOrderAndComesBack)
                          "فوق المهملات، فارغة",
                      }));
     // The arrows pointing left and right go to the zone next on the screen.
-    EXPECT_EQ(keys.key(K::Right).speech, "فوق الكفة اليسرى، فارغة");
-    EXPECT_EQ(keys.key(K::Right).speech, "فوق الكفة اليمنى، فارغة");
+    EXPECT_EQ(keys.key(K::Right).speech(), "فوق الكفة اليسرى، فارغة");
+    EXPECT_EQ(keys.key(K::Right).speech(), "فوق الكفة اليمنى، فارغة");
     EXPECT_TRUE(keys.key(K::Left).handled);
     EXPECT_EQ(keys.ring().zone, ImageName::Image4);
-    EXPECT_EQ(keys.key(K::Activate).speech,
+    EXPECT_EQ(keys.key(K::Activate).speech(),
               "وضعت العلبة في الكفة اليسرى، فيها علبة واحدة. علبة في صينية العلب، ١ من ٨");
     EXPECT_EQ(boxes(f), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 9, 15}));
     EXPECT_EQ(tallies(f), (Tallies{"1", "0", "8", "0"}));
@@ -224,7 +225,7 @@ TEST(Keyboard, EscapeAndTheBoxsOwnPlacePutItBackUntouched)
         keys.key(K::Next);
         keys.key(K::Previous); // back where it was
         EXPECT_EQ(keys.ring().kind, Ring::Kind::Back);
-        EXPECT_EQ(keys.key(how).speech, "أعيدت العلبة إلى مكانها في صينية العلب");
+        EXPECT_EQ(keys.key(how).speech(), "أعيدت العلبة إلى مكانها في صينية العلب");
         EXPECT_FALSE(f.dragging());
         EXPECT_EQ(keys.ring(), (Ring{Ring::Kind::Box, 9, {}}));
         EXPECT_EQ(differences(before, snapshot(f)), "");
@@ -262,12 +263,12 @@ TEST(Keyboard, TheRingLeavesBoxesThatCanNoLongerBeLifted)
         const auto moved = keys.refresh();
         if (answerBox) {
             EXPECT_EQ(keys.ring(), (Ring{Ring::Kind::Box, 0, {}}));
-            EXPECT_EQ(moved.speech, "علبة في مكان العلبة الناقصة");
+            EXPECT_EQ(moved.speech(), "علبة في مكان العلبة الناقصة");
         } else {
             EXPECT_EQ(keys.ring().kind, Ring::Kind::None);
-            EXPECT_EQ(moved.speech, "لا علبة يمكن رفعها");
+            EXPECT_EQ(moved.speech(), "لا علبة يمكن رفعها");
             const Snapshot before = snapshot(f);
-            EXPECT_EQ(keys.key(K::Activate).speech, "لا علبة يمكن رفعها");
+            EXPECT_EQ(keys.key(K::Activate).speech(), "لا علبة يمكن رفعها");
             EXPECT_FALSE(f.dragging());
             EXPECT_EQ(differences(before, snapshot(f)), "");
         }
@@ -280,7 +281,7 @@ TEST(Keyboard, KeysWaitWhileTheMouseCarriesABoxAndFollowItsDrop)
     BoardKeys keys(f);
     keys.focusIn();                                          // ring on slot 9
     ASSERT_NO_FATAL_FAILURE(mouseDrag(f, 9, Zone::LeftPan)); // the box leaves the tray
-    EXPECT_EQ(keys.refresh().speech, "علبة في صينية العلب، ١ من ٨");
+    EXPECT_EQ(keys.refresh().speech(), "علبة في صينية العلب، ١ من ٨");
     EXPECT_EQ(keys.ring().slot, 8);
 
     ASSERT_TRUE(f.pressAt(onBox(f, 8).x, onBox(f, 8).y));
@@ -323,7 +324,7 @@ TEST(Keyboard, AnArrowAtTheEdgeSaysWhyNothingMoved)
                 ASSERT_LT(++presses, 12);
             } while (keys.ring() != was);
             EXPECT_TRUE(r.handled);
-            EXPECT_EQ(r.speech, why);
+            EXPECT_EQ(r.speech(), why);
             EXPECT_EQ(keys.lifted(), carrying);
         }
     }
@@ -335,7 +336,7 @@ TEST(Keyboard, AnArrowAtTheEdgeSaysWhyNothingMoved)
         keys.focusIn();
         const auto moved = keys.key(k);
         if (keys.ring() != Ring{Ring::Kind::Box, 9, {}}) {
-            EXPECT_EQ(moved.speech, keys.describeRing());
+            EXPECT_EQ(moved.speech(), keys.describeRing());
         }
     }
 }

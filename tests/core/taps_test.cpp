@@ -34,8 +34,8 @@ struct Player {
 
     void note(const BoardKeys::Result& r)
     {
-        if (!r.speech.empty()) {
-            said = r.speech;
+        if (!r.speech().empty()) {
+            said = r.speech();
         }
     }
     // A press and release with at most a small movement.
@@ -299,7 +299,7 @@ TEST(Taps, ALiftIsThePressAndSpeechOfSpace)
     };
     EXPECT_TRUE(same(p.keys.ringFrame(), keys.ringFrame()));
     EXPECT_TRUE(same(p.keys.ghostFrame(), keys.ghostFrame()));
-    EXPECT_EQ(p.said, r.speech);
+    EXPECT_EQ(p.said, r.speech());
 }
 
 TEST(Taps, AButtonFindsTheLiftUndone)

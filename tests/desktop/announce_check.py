@@ -13,7 +13,8 @@ process of its own, which writes down every event it hears with the role and
 the name of its source, asked at once, as a screen reader asks them. The game
 runs on Xvfb, played with the real mouse (the acceptance harness): a wrong
 throw must be heard as an alert becoming showing with the failure bubble's
-words, then a won game as one with the success bubble's words. Before them,
+words, then a won game (New attempt heard saying what it did) as one with
+the success bubble's words. Before them,
 a box is moved by the accessible press action of the board's items alone,
 as a screen reader or voice control moves it. While a bubble
 shows, the window's children as a screen reader walks them are all named and
@@ -240,6 +241,9 @@ def won_game(s, listener):
     since = listener.mark()
     scenarios.textbook_game(s)
     listener.wait_for("the failure bubble going away", alert_showing(None, 0), since)
+    # New attempt says what it did, as the page says it.
+    listener.wait_for("New attempt's words",
+                      notified("محاولة جديدة: العلب في صينية العلب، فيها ٩ علب"), since)
     heard = listener.wait_for("the success bubble's words from an alert that became showing",
                               alert_showing(SUCCESS), since)
     expect(not [e for e in listener.events()[since:] if alert_showing(FAILURE)(e)],

@@ -92,13 +92,14 @@ describe("the board", () => {
     assert.ok(different < 40, `${different} of ${compared} pixels differ from the desktop window's`);
   });
 
-  // The board's size in its arrangements (board pixels): the design board,
-  // the phone's upright and sideways arrangements, and those for a phone
-  // browser's short windows with their fold (the playing part above it).
-  const SIZES = {
-    design: [792, 566], upright: [392, 844], sideways: [926, 376],
-    "upright-short": [352, 844, 576], "sideways-short": [601, 512, 332],
-  };
+  // The board's size in the arrangement a page shows (board pixels), with
+  // its fold where it has one (the playing part above it), as the build
+  // wrote them from the core's tables into the page.
+  const arrangedSize = (page, name) => page.evaluate((n) => {
+    const a = JSON.parse(document.getElementById("arrangement-media").textContent)
+      .arrangements.find((x) => x.name === n);
+    return [a.width, a.height, a.fold];
+  }, name);
   const FITS = [
     // device, browser, the board's expected rectangle (CSS px), density, arrangement
     ["exact", "chromium", { x: 0, y: 0, width: 792, height: 566 }, 1, "design"],
@@ -148,7 +149,7 @@ describe("the board", () => {
         // playing part in the middle of the window and the page scrolling
         // to the texts below it, not sideways.
         assert.equal(info.arrangement, arrangement);
-        const [w, h, fold] = SIZES[arrangement];
+        const [w, h, fold] = await arrangedSize(page, arrangement);
         assert.ok(Math.abs(info.board.width / info.board.height - w / h) < 0.01);
         assert.ok(Math.abs(info.board.x * 2 + info.board.width - d.width) < 1.5);
         const playing = fold ? (info.board.height * fold) / h : info.board.height;

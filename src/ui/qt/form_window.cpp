@@ -132,21 +132,12 @@ FormWindow::FormWindow(QWidget* parent) : QWidget(parent)
     board_ = new BoardView(form_, keys_, this);
     board_->setGeometry(QRect(QPoint(0, 0), boardSize()));
     board_->onKey = [this](BoardKey key) { return boardKey(key); };
-    board_->onFocusIn = [this] {
-        const BoardKeys::Result result = keys_.focusIn();
-        followBoard();
-        board_->say(result.speech);
-    };
-    board_->onFocusOut = [this] {
-        keys_.focusOut();
-        followBoard();
-    };
+    board_->onFocusIn = [this] { present(session_.focusIn()); };
+    board_->onFocusOut = [this] { present(session_.boardLeft()); };
     // A screen reader or voice control activates a box or a place.
     board_->onActivate = [this](const BoardKeys::Ring& item) {
         cancelDrag();
-        const BoardKeys::Result result = keys_.activate(item);
-        sync();
-        speak(result);
+        present(session_.activate(item));
     };
     feedback_ = new DragFeedback(this);
 
@@ -242,18 +233,12 @@ void FormWindow::buildButton(const layout::ButtonLayout& l)
     view->setGeometry(pixelRect(l.left, l.top, l.width, l.height));
     view->setVisible(l.visible);
     view->setEnabled(l.enabled);
-    const ControlRef ref = layout::button(l.name);
-    const bool weighs = l.name == ButtonName::Command1 || l.name == ButtonName::Command2;
-    connect(view, &QPushButton::clicked, this, [this, ref, weighs] {
-        // A lifted box goes back first; then the button does what it does.
+    const ButtonName name = l.name;
+    connect(view, &QPushButton::clicked, this, [this, name] {
         cancelDrag();
-        keys_.focusOut();
-        form_.button(ref).click();
-        sync();
-        if (weighs) {
-            // Heard after the focus has moved on from the button gone grey.
-            board_->announce(QString::fromStdString(names::weighingResult(form_)));
-        }
+        // Its words are heard after the focus has moved on from a button gone
+        // grey.
+        present(session_.click(name));
     });
     buttons_[static_cast<std::size_t>(l.name)] = view;
 }
@@ -267,7 +252,7 @@ void FormWindow::buildShape()
 
 // ---- The game's state on screen -------------------------------------------------
 
-void FormWindow::sync()
+void FormWindow::sync(const std::vector<Outcome::FocusMove>& focus)
 {
     // The pictures are scaled for the screen's density: again when it changes.
     const bool newRatio = pictureRatio_ != devicePixelRatioF();
@@ -278,6 +263,16 @@ void FormWindow::sync()
     // buttons come before the pictures, so that when a result bubble appears
     // a screen reader hears the focus move first and the bubble's words last.
     for (const bool usable : {true, false}) {
+        if (!usable) {
+            // Before a button goes grey under the focus: where the focus goes.
+            for (const Outcome::FocusMove& m : focus) {
+                FaceButton* from = buttons_[static_cast<std::size_t>(m.from)];
+                FaceButton* to = buttons_[static_cast<std::size_t>(m.to)];
+                if (from->hasFocus() && to->isEnabled() && to->isVisible()) {
+                    to->setFocus(Qt::OtherFocusReason);
+                }
+            }
+        }
         for (const auto& l : layout::kButtons) {
             const Button& b = form_.button(layout::button(l.name));
             FaceButton* v = buttons_[static_cast<std::size_t>(l.name)];
@@ -320,37 +315,40 @@ void FormWindow::sync()
     }
     nameControls();
     followBoard();
-    // A bubble that has just appeared is heard with its words (after the
-    // move or the drop that brought it).
-    for (std::size_t i = 0; i < bubblesShown_.size(); ++i) {
-        const ControlRef bubble = layout::image(ImageName::Image7, static_cast<std::int16_t>(i));
-        const bool shown = form_.image(bubble).visible;
-        if (shown && !bubblesShown_.at(i)) {
-            board_->announce(QString::fromStdString(names::controlName(form_, bubble)));
-        }
-        bubblesShown_.at(i) = shown;
-    }
 }
 
 // ---- The board with the keyboard ------------------------------------------------
 
 bool FormWindow::boardKey(BoardKey key)
 {
-    const BoardKeys::Result result = keys_.key(key);
-    if (!result.handled) {
+    const Outcome outcome = session_.key(key);
+    if (!outcome.handled) {
         return false;
     }
-    board_->follow();
-    board_->say(result.speech);
-    sync();
+    present(outcome);
     return true;
+}
+
+void FormWindow::present(const Outcome& outcome)
+{
+    sync(outcome.focus);
+    const std::string step = outcome.said.empty()   ? outcome.ring
+                             : outcome.ring.empty() ? outcome.said
+                                                    : outcome.said + ". " + outcome.ring;
+    if (!step.empty()) {
+        if (board_->hasFocus()) {
+            // On the ring's item, when the ring came to another one.
+            board_->say(step);
+        } else {
+            board_->announce(QString::fromStdString(step));
+        }
+    }
+    board_->announce(QString::fromStdString(outcome.after));
 }
 
 void FormWindow::followBoard()
 {
-    const BoardKeys::Result moved = keys_.refresh();
     board_->follow();
-    board_->say(moved.speech);
     if (keys_.lifted()) {
         // The lifted box, see-through, where a drop would put it.
         const ImageView* box = imageView(layout::boxSlot(keys_.liftedSlot()));
@@ -457,12 +455,7 @@ void FormWindow::bindTimer(Timer& timer, QTimer& clock, GameTimer which)
 
 void FormWindow::tick(GameTimer which)
 {
-    if (which == GameTimer::Timer1) {
-        form_.Timer1_Timer();
-    } else {
-        form_.Timer2_Timer();
-    }
-    sync();
+    present(session_.tick(which == GameTimer::Timer1 ? 1 : 2));
 }
 
 // ---- Painting and the mouse -----------------------------------------------------
@@ -550,16 +543,15 @@ void FormWindow::mousePressEvent(QMouseEvent* event)
     // once; while a box is lifted the press waits to be a tap or a drag.
     const QPoint p = event->position().toPoint();
     const QPoint at = boardTwips(p);
-    const BoardKeys::Result result = keys_.press(at.x(), at.y());
-    if (result.handled) {
+    const Outcome outcome = session_.press(at.x(), at.y());
+    if (outcome.handled) {
         dragButton_ = event->button();
         pressPoint_ = p;
-        if (result.dragStarted) {
+        if (outcome.dragStarted) {
             carry(p);
         }
     }
-    sync();
-    speak(result);
+    present(outcome);
     showPointer(p);
 }
 
@@ -572,18 +564,6 @@ void FormWindow::carry(QPoint windowPoint)
     feedback_->raise();
     feedback_->show();
     carried_ = true;
-}
-
-void FormWindow::speak(const BoardKeys::Result& result)
-{
-    if (result.speech.empty()) {
-        return;
-    }
-    if (board_->hasFocus()) {
-        board_->say(result.speech);
-    } else {
-        board_->announce(QString::fromStdString(result.speech));
-    }
 }
 
 QPoint FormWindow::boardTwips(QPoint windowPoint) const
@@ -611,13 +591,12 @@ void FormWindow::mouseMoveEvent(QMouseEvent* event)
     // Past a tap's reach the press is a drag; one that waited while a box was
     // lifted puts that box back and takes the box under it.
     const QPoint moved = p - pressPoint_;
-    const BoardKeys::Result result = keys_.moveBy(moved.x(), moved.y());
-    if (result.handled) {
-        if (result.dragStarted) {
+    const Outcome outcome = session_.moveBy(moved.x(), moved.y());
+    if (outcome.handled) {
+        if (outcome.dragStarted) {
             carry(p);
         }
-        sync();
-        speak(result);
+        present(outcome);
     }
     if (carried_) {
         // Moving the see-through box repaints its old and its new place only.
@@ -636,13 +615,13 @@ void FormWindow::mouseReleaseEvent(QMouseEvent* event)
     feedback_->hide();
     // Released far from the press with no move between: a drag all the same.
     const QPoint moved = p - pressPoint_;
-    const BoardKeys::Result before = keys_.moveBy(moved.x(), moved.y());
-    speak(before);
+    const Outcome before = session_.moveBy(moved.x(), moved.y());
+    if (before.handled) {
+        present(before);
+    }
     // The drop of a drag, or a tap: a lift, a drop on a place, a lift put back.
     const QPoint at = boardTwips(p);
-    const BoardKeys::Result result = keys_.release(at.x(), at.y());
-    sync();
-    speak(result);
+    present(session_.release(at.x(), at.y()));
     showPointer(p);
 }
 
@@ -652,9 +631,7 @@ void FormWindow::keyPressEvent(QKeyEvent* event)
     // without taking the focus to the board.
     if (event->key() == Qt::Key_Escape && keys_.lifted()) {
         cancelDrag();
-        const BoardKeys::Result result = keys_.focusOut();
-        sync();
-        speak(result);
+        present(session_.focusOut());
         event->accept();
         return;
     }
@@ -663,7 +640,7 @@ void FormWindow::keyPressEvent(QKeyEvent* event)
 
 void FormWindow::cancelDrag()
 {
-    keys_.cancelPress();
+    session_.cancelPress();
     dragButton_ = Qt::NoButton;
     carried_ = false;
     feedback_->hide();
@@ -675,9 +652,7 @@ void FormWindow::putBack()
 {
     cancelDrag();
     if (keys_.lifted()) {
-        const BoardKeys::Result result = keys_.focusOut();
-        sync();
-        speak(result);
+        present(session_.focusOut());
     }
 }
 

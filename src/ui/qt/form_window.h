@@ -10,6 +10,7 @@
 #include "ui/qt/board_view.h"
 #include "ui/qt/widgets.h"
 #include "ui/qt/window_pictures.h"
+#include "ui/session.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -51,8 +52,9 @@ class FormWindow : public QWidget {
     Form1& form() { return form_; }
     const Form1& form() const { return form_; }
 
-    // Pushes the game's state to the widgets, touching only what changed.
-    void sync();
+    // Pushes the game's state to the widgets, touching only what changed; a
+    // button gone grey with the focus hands it on as the game says (focus).
+    void sync(const std::vector<Outcome::FocusMove>& focus = {});
 
     // One tick of a game timer, as its QTimer delivers it.
     void tick(GameTimer which);
@@ -107,14 +109,15 @@ class FormWindow : public QWidget {
     // The see-through box starts to follow the pointer at a point of the
     // window, held where the press took hold of the box.
     void carry(QPoint windowPoint);
-    // What the board's model says after an input: on the board's item when
-    // the board has the focus, otherwise as a notification.
-    void speak(const BoardKeys::Result& result);
+    // Shows what an input did (the controls, the focus, the ring and the
+    // see-through box) and says it: the step's words and the ring's place on
+    // the board's item when the board has the focus, otherwise as a
+    // notification; a result bubble's message last.
+    void present(const Outcome& outcome);
     // A key played on the board: the model decides, then the window shows
     // and says what changed.
     bool boardKey(BoardKey key);
-    // After any change of the game: the ring leaves boxes that can no longer
-    // be taken, the see-through box follows a lifted one.
+    // The ring and the see-through box where the board's model has them.
     void followBoard();
     void endGame();
     // The pointer over a point of the window: what a press or a release there
@@ -126,7 +129,9 @@ class FormWindow : public QWidget {
     // The same point in the game's twips.
     QPoint boardTwips(QPoint windowPoint) const;
 
-    Form1 form_;
+    // The game, and every input to it: each returns what to show and say.
+    Session session_;
+    Form1& form_{session_.form()};
     WindowPictures pictures_;
     // The device pixel ratio the image controls' pictures are scaled for.
     qreal pictureRatio_ = 0.0;
@@ -151,10 +156,8 @@ class FormWindow : public QWidget {
     std::array<FaceButton*, 5> buttons_{};
     CircleShape* shape_ = nullptr;
     DragFeedback* feedback_ = nullptr;
-    BoardKeys keys_{form_};
+    const BoardKeys& keys_{session_.keys()};
     BoardView* board_ = nullptr;
-    // The bubbles shown at the last sync: a bubble that appears is announced.
-    std::array<bool, 2> bubblesShown_{};
 
     QTimer timer1_;
     QTimer timer2_;

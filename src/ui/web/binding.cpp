@@ -1,11 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Tarvoline developers
 // SPDX-License-Identifier: MIT
-// The web page's way into the game: the same Form1 and handlers as the
-// desktop window, behind a few plain calls (game.js wraps them). The page
-// forwards presses, releases, pointer moves (in twips), button clicks and
-// timer ticks, and draws what controls and state report; every rule stays
-// here in the core. The board's keys go to the same keyboard model as the
-// desktop window's.
+// The web page's way into the game: one session of the same game as the
+// desktop window's (session.h), behind a few plain calls (game.js wraps
+// them). The page forwards presses, releases and pointer moves (CSS pixels
+// of the page), keys, button clicks and timer ticks; each comes back as the
+// session's outcome, which the page shows and says as it is. The page asks
+// the core where the board stands in its window too. Every rule stays here
+// in the core.
 //
 // Numbers go both ways as they are. What is more than a number comes back
 // as JSON text in the game's own buffer, read by the page before its next
@@ -15,6 +16,7 @@
 #include "ui/keyboard.h"
 #include "ui/layout.h"
 #include "ui/names.h"
+#include "ui/session.h"
 #include "ui/web/board_data.h"
 
 #include <emscripten/emscripten.h>
@@ -84,14 +86,18 @@ class Json {
     {
         return key(name).value(v);
     }
-    // A rectangle in twips: {"left":..,"top":..,"width":..,"height":..}.
+    // A rectangle of the board, in its CSS pixels (twips / kTwipsPerPixel):
+    // {"left":..,"top":..,"width":..,"height":..}.
     Json& value(const Frame& f)
     {
+        const auto px = [](int twips) {
+            return static_cast<double>(twips) / layout::kTwipsPerPixel;
+        };
         return open('{')
-            .field("left", f.left)
-            .field("top", f.top)
-            .field("width", f.width)
-            .field("height", f.height)
+            .field("left", px(f.left))
+            .field("top", px(f.top))
+            .field("width", px(f.width))
+            .field("height", px(f.height))
             .close('}');
     }
 
@@ -158,58 +164,72 @@ class Game {
     {
         // The page runs the clocks: it reads each timer's interval, and
         // restarts its clock when the game sets it, even to the same value.
-        form_.Timer1.onIntervalChanged = [this](int) { ++timerSets_[0]; };
-        form_.Timer2.onIntervalChanged = [this](int) { ++timerSets_[1]; };
+        form().Timer1.onIntervalChanged = [this](int) { ++timerSets_[0]; };
+        form().Timer2.onIntervalChanged = [this](int) { ++timerSets_[1]; };
+        controls_ = boardControls();
     }
 
     // ---- Input ---------------------------------------------------------------
-    // The pointer's press, its moves (CSS pixels from where it pressed) and
-    // its release: the keyboard model tells drags from taps.
-    const char* press(int x, int y)
+    // Every input returns the session's outcome (outcome()). The pointer's
+    // points are CSS pixels of the page, its moves CSS pixels from where it
+    // pressed.
+    const char* press(double x, double y)
     {
-        return result(form_.ended() ? BoardKeys::Result{} : keys_.press(x, y));
+        const auto at = pointAt(x, y);
+        return outcome(session_.press(at.x, at.y));
     }
-    const char* moveBy(int dx, int dy)
+    const char* moveBy(int dx, int dy) { return outcome(session_.moveBy(dx, dy)); }
+    const char* release(double x, double y)
     {
-        return result(form_.ended() ? BoardKeys::Result{} : keys_.moveBy(dx, dy));
+        const auto at = pointAt(x, y);
+        return outcome(session_.release(at.x, at.y));
     }
-    const char* release(int x, int y)
-    {
-        return result(form_.ended() ? BoardKeys::Result{} : keys_.release(x, y));
-    }
-    // The pointer was taken away: a drag ends without a drop.
-    void cancelPress() { keys_.cancelPress(); }
-    int draggedSlot() const { return form_.draggedSlot; }
+    const char* cancelPress() { return outcome(session_.cancelPress()); }
+    int draggedSlot() const { return form().draggedSlot; }
     // 0 plain, 1 can grab, 2 cannot grab, 3 will drop, 4 will not drop.
-    int pointerAt(int x, int y) const { return static_cast<int>(form_.pointerAt(x, y)); }
+    int pointerAt(double x, double y) const
+    {
+        const auto at = pointAt(x, y);
+        return static_cast<int>(form().pointerAt(at.x, at.y));
+    }
 
     // A click on Command1..Command5 (1-based, as the buttons are named).
-    void click(int number)
+    const char* click(int number)
     {
-        if (number < 1 || number > 5 || form_.ended()) {
-            return;
+        if (number < 1 || number > 5) {
+            return outcome(session_.refresh());
         }
-        // A lifted box goes back first; then the button does what it does.
-        keys_.cancelPress();
-        keys_.focusOut();
-        form_.button(layout::button(static_cast<layout::ButtonName>(number - 1))).click();
+        return outcome(session_.click(static_cast<layout::ButtonName>(number - 1)));
+    }
+
+    // A board key by its number in kKeys.
+    const char* key(int number)
+    {
+        if (number < 0 || number >= static_cast<int>(std::size(kKeys))) {
+            return outcome(session_.refresh());
+        }
+        return outcome(session_.key(kKeys[number]));
+    }
+    const char* focusIn() { return outcome(session_.focusIn()); }
+    const char* focusOut() { return outcome(session_.focusOut()); }
+    const char* boardLeft() { return outcome(session_.boardLeft()); }
+    // What changed with nothing done (the board arranged anew, say).
+    const char* refresh() { return outcome(session_.refresh()); }
+    // A screen reader or voice control activates an item of items() by its
+    // number there.
+    const char* activate(int item)
+    {
+        if (item < 0 || item >= static_cast<int>(itemRings_.size())) {
+            return outcome(session_.refresh());
+        }
+        return outcome(session_.activate(itemRings_.at(static_cast<std::size_t>(item))));
     }
 
     // ---- Timers --------------------------------------------------------------
-    void tick(int number)
-    {
-        if (form_.ended()) {
-            return;
-        }
-        if (number == 1) {
-            form_.Timer1_Timer();
-        } else if (number == 2) {
-            form_.Timer2_Timer();
-        }
-    }
+    const char* tick(int number) { return outcome(session_.tick(number)); }
     int interval(int number) const
     {
-        return number == 1 ? form_.Timer1.interval() : number == 2 ? form_.Timer2.interval() : 0;
+        return number == 1 ? form().Timer1.interval() : number == 2 ? form().Timer2.interval() : 0;
     }
     // How many times the game has set the timer's interval.
     int timerSets(int number) const
@@ -217,17 +237,17 @@ class Game {
         return number == 1 || number == 2 ? timerSets_[static_cast<std::size_t>(number - 1)] : 0;
     }
 
-    bool ended() const { return form_.ended(); }
+    bool ended() const { return form().ended(); }
 
     // ---- What to draw --------------------------------------------------------
     // Every control, front to back, with what the page needs of what never
     // changes: its key ("Image3(4)", the element the page came with), its
-    // kind, a button's number, a label's font size (points, fitted by the
-    // page) and an image's drawn size ("sizes"). The rest is in the page.
+    // kind, a button's number and a label's font size (points, fitted by the
+    // page). The rest is in the page.
     const char* controls()
     {
         json_.open('[');
-        for (const ControlData& d : boardControls()) {
+        for (const ControlData& d : controls_) {
             json_.open('{').field("key", d.key).field("kind", kindName(d.kind));
             switch (d.kind) {
             case layout::ControlKind::Button: json_.field("number", d.number); break;
@@ -241,17 +261,24 @@ class Game {
     }
 
     // What changes, for the same controls in the same order: shown,
-    // enabled, top (twips), the picture's 1x file and its srcset, the
+    // enabled, an image's top where the arrangement shown puts it (CSS
+    // pixels of the board), the picture's 1x file and its srcset, the
     // caption and the name a screen reader gives it.
     const char* state()
     {
+        const layout::Arrangement& a = layout::kArrangements.at(view_.arrangement);
+        const std::vector<ControlState> states = boardState(form());
         json_.open('[');
-        for (const ControlState& s : boardState(form_)) {
+        for (std::size_t i = 0; i < states.size(); ++i) {
+            const ControlState& s = states[i];
+            const Frame& design = controls_[i].rect;
+            const int dy =
+                layout::shownControl(a, layout::kStacking.at(i), design).top - design.top;
             json_.open('{')
                 .field("visible", s.visible)
                 .field("enabled", s.enabled)
                 .field("caption", s.caption)
-                .field("top", s.top)
+                .field("top", static_cast<double>(s.top + dy) / layout::kTwipsPerPixel)
                 .field("picture", s.picture)
                 .field("srcset", s.srcset)
                 .field("name", s.name)
@@ -260,154 +287,123 @@ class Game {
         return json_.close(']').finish(out_);
     }
 
-    // What the scale says after the latest weighing.
-    const char* weighingResult() { return text(names::weighingResult(form_)); }
-    // What New attempt did to the board.
-    const char* newAttempt() { return text(names::newAttempt(form_)); }
+    bool lifted() const { return session_.keys().lifted(); }
+    int liftedSlot() const { return session_.keys().lifted() ? session_.keys().liftedSlot() : -1; }
 
-    // ---- The board with the keyboard -------------------------------------------
-    // A board key by its number in kKeys: whether the board used the key, and
-    // what a screen reader says now.
-    const char* key(int number)
+    // ---- The board on the page -----------------------------------------------
+    // The board fitted to a window of this size (CSS pixels): the
+    // arrangement, the scale, where the board stands, whether the page
+    // scrolls and how high it then is; "arranged" when the arrangement is
+    // not the one shown before (the keys follow it from now on).
+    const char* view(double width, double height)
     {
-        if (number < 0 || number >= static_cast<int>(std::size(kKeys)) || form_.ended()) {
-            return result({});
-        }
-        return result(keys_.key(kKeys[number]));
-    }
-    const char* focusIn() { return result(form_.ended() ? BoardKeys::Result{} : keys_.focusIn()); }
-    const char* focusOut() { return result(keys_.focusOut()); }
-    // A screen reader or voice control activates an item of items() by its
-    // number there.
-    const char* activate(int item)
-    {
-        if (form_.ended() || item < 0 || item >= static_cast<int>(itemRings_.size())) {
-            return result({});
-        }
-        return result(keys_.activate(itemRings_.at(static_cast<std::size_t>(item))));
-    }
-    const char* refresh() { return result(keys_.refresh()); }
-    bool lifted() const { return keys_.lifted(); }
-    int liftedSlot() const { return keys_.lifted() ? keys_.liftedSlot() : -1; }
-    // In twips of the arrangement shown; empty (all 0) without a ring or a
-    // lifted box.
-    const char* ringFrame() { return frame(shown(keys_.ringFrame())); }
-    const char* ghostFrame() { return frame(shown(keys_.ghostFrame())); }
-
-    // ---- The board's arrangement on the screen --------------------------------
-    // Every arrangement, each with its size, the height of its playing part
-    // (the whole height where it has no fold) and, for every control in the
-    // order of controls(), where it is shown (twips); for an image, dy is
-    // what its top moves by from the board to the screen.
-    const char* arrangements()
-    {
-        const std::vector<ControlData> controls = boardControls();
-        json_.open('[');
-        for (const layout::Arrangement& a : layout::kArrangements) {
-            json_.open('{')
-                .field("name", a.name)
-                .field("width", a.width)
-                .field("height", a.height)
-                .field("fold", a.playingHeight())
-                .key("controls")
-                .open('[');
-            for (std::size_t i = 0; i < controls.size(); ++i) {
-                const Frame& board = controls[i].rect;
-                const Frame f = layout::shownControl(a, layout::kStacking.at(i), board);
-                json_.open('{')
-                    .field("left", f.left)
-                    .field("top", f.top)
-                    .field("width", f.width)
-                    .field("height", f.height)
-                    .field("dy", f.top - board.top)
-                    .close('}');
-            }
-            json_.close(']').close('}');
-        }
-        return json_.close(']').finish(out_);
-    }
-    // The page shows this arrangement now: the keys follow it.
-    void setArrangement(int index)
-    {
-        if (index >= 0 && index < static_cast<int>(layout::kArrangements.size())) {
-            arrangement_ = static_cast<std::size_t>(index);
-            keys_.setArrangement(layout::kArrangements.at(arrangement_));
-        }
-    }
-    // The point of the board shown at a point of the arrangement (twips), as
-    // x * 16384 + y, or -1 where no part of the board is shown.
-    int boardPoint(int x, int y) const
-    {
-        const auto p = layout::boardPoint(layout::kArrangements.at(arrangement_), x, y);
-        return p ? p->x * 16384 + p->y : -1;
+        const layout::PageView before = view_;
+        view_ = layout::pageView(width, height, view_, !form().ended());
+        const bool arranged = view_.arrangement != before.arrangement || before.windowWidth < 0;
+        session_.setArrangement(view_.arrangement);
+        const layout::Arrangement& a = layout::kArrangements.at(view_.arrangement);
+        return json_.open('{')
+            .field("arrangement", a.name)
+            .field("arranged", arranged)
+            .field("scale", view_.scale)
+            .field("left", view_.left)
+            .field("top", view_.top)
+            .field("scrolls", view_.scrolls)
+            .field("pageHeight", view_.pageHeight)
+            .field("width", static_cast<double>(a.width) / layout::kTwipsPerPixel)
+            .field("height", static_cast<double>(a.height) / layout::kTwipsPerPixel)
+            .close('}')
+            .finish(out_);
     }
 
     // The board's items for a screen reader: the boxes on the board, the
     // drop zones and, while a box is lifted, its own place; each with an id,
-    // the number activate() takes, where it stands for a tap (twips of the
-    // arrangement shown), its name (the one the ring is on: what the model
+    // the number activate() takes, where it stands for a tap (CSS pixels of
+    // the arrangement shown), its name (the one the ring is on: what the model
     // says of it) and whether the ring is on it.
     const char* items()
     {
         using RingKind = BoardKeys::Ring::Kind;
-        const BoardKeys::Ring r = keys_.ring();
+        const BoardKeys& keys = session_.keys();
+        const BoardKeys::Ring r = keys.ring();
         json_.open('[');
         itemRings_.clear();
-        const auto add = [&](const std::string& id, const BoardKeys::Ring& item,
-                             const std::string& name, bool current) {
+        const auto add = [&](const std::string& id, const BoardKeys::Ring& item, bool current) {
             itemRings_.push_back(item);
             json_.open('{')
                 .field("id", id)
                 .field("item", static_cast<int>(itemRings_.size()) - 1)
-                .field("frame", shown(keys_.itemFrame(item)))
-                .field("name", current ? keys_.describeRing() : name)
+                .field("frame", shown(keys.itemFrame(item)))
+                .field("name", current ? keys.describeRing() : keys.itemName(item))
                 .field("current", current)
                 .close('}');
         };
         for (std::int16_t s = 0; s < layout::kSlotCount; ++s) {
-            if (form_.Image3.at(static_cast<std::size_t>(s)).visible) {
+            if (form().Image3.at(static_cast<std::size_t>(s)).visible) {
                 add("box-" + std::to_string(s), {RingKind::Box, s, {}},
-                    keys_.itemName({RingKind::Box, s, {}}), r.kind == RingKind::Box && r.slot == s);
+                    r.kind == RingKind::Box && r.slot == s);
             }
         }
         for (const layout::ImageName zone : BoardKeys::kStops) {
             add("zone-" + controlKey(layout::image(zone)), {RingKind::Zone, -1, zone},
-                keys_.itemName({RingKind::Zone, -1, zone}),
                 r.kind == RingKind::Zone && r.zone == zone);
         }
-        if (keys_.lifted()) {
-            add("back", {RingKind::Back, keys_.liftedSlot(), {}},
-                keys_.itemName({RingKind::Back, keys_.liftedSlot(), {}}), r.kind == RingKind::Back);
+        if (keys.lifted()) {
+            add("back", {RingKind::Back, keys.liftedSlot(), {}}, r.kind == RingKind::Back);
         }
         return json_.close(']').finish(out_);
     }
 
   private:
-    const char* text(std::string s)
+    Form1& form() { return session_.form(); }
+    const Form1& form() const { return session_.form(); }
+
+    // The design board's twips under a point of the page; (-1, -1), where
+    // nothing is, when the page shows no part of the board there.
+    layout::Point pointAt(double x, double y) const
     {
-        out_ = std::move(s);
-        return out_.c_str();
-    }
-    const char* result(const BoardKeys::Result& r)
-    {
-        return json_.open('{')
-            .field("handled", r.handled)
-            .field("speech", r.speech)
-            .field("dragStarted", r.dragStarted)
-            .close('}')
-            .finish(out_);
-    }
-    const char* frame(const Frame& f) { return json_.value(f).finish(out_); }
-    Frame shown(const Frame& f) const
-    {
-        return f.width == 0 ? f : layout::shownFrame(layout::kArrangements.at(arrangement_), f);
+        return layout::boardPointAt(view_, x, y).value_or(layout::Point{-1, -1});
     }
 
-    Form1 form_;
-    // The same keyboard model for the life of the game.
-    BoardKeys keys_{form_};
+    // What an input did, for the page to show and say as it is.
+    const char* outcome(const Outcome& o)
+    {
+        json_.open('{')
+            .field("handled", o.handled)
+            .field("dragStarted", o.dragStarted)
+            .key("changed")
+            .open('[');
+        for (const std::size_t i : o.changed) {
+            json_.value(static_cast<int>(i));
+        }
+        json_.close(']')
+            .field("said", o.said)
+            .field("ring", o.ring)
+            .field("after", o.after)
+            .field("ringFrame", o.ringFrame)
+            .field("ghostFrame", o.ghostFrame)
+            .field("lifted", o.lifted)
+            .field("liftedSlot", o.lifted ? session_.keys().liftedSlot() : -1)
+            .key("focus")
+            .open('[');
+        for (const Outcome::FocusMove& m : o.focus) {
+            json_.open('{')
+                .field("from", static_cast<int>(m.from) + 1)
+                .field("to", static_cast<int>(m.to) + 1)
+                .close('}');
+        }
+        return json_.close(']').field("ended", o.ended).close('}').finish(out_);
+    }
+    Frame shown(const Frame& f) const
+    {
+        return f.width == 0 ? f
+                            : layout::shownFrame(layout::kArrangements.at(view_.arrangement), f);
+    }
+
+    Session session_;
+    std::vector<ControlData> controls_;
     std::array<int, 2> timerSets_{};
-    std::size_t arrangement_ = 0;
+    layout::PageView view_;
     // What each item of the latest items() is, by its number.
     std::vector<BoardKeys::Ring> itemRings_;
     Json json_;
@@ -426,7 +422,7 @@ EMSCRIPTEN_KEEPALIVE Game* tv_new()
 {
     return new Game();
 }
-EMSCRIPTEN_KEEPALIVE const char* tv_press(Game* g, int x, int y)
+EMSCRIPTEN_KEEPALIVE const char* tv_press(Game* g, double x, double y)
 {
     return g->press(x, y);
 }
@@ -434,29 +430,29 @@ EMSCRIPTEN_KEEPALIVE const char* tv_move_by(Game* g, int dx, int dy)
 {
     return g->moveBy(dx, dy);
 }
-EMSCRIPTEN_KEEPALIVE const char* tv_release(Game* g, int x, int y)
+EMSCRIPTEN_KEEPALIVE const char* tv_release(Game* g, double x, double y)
 {
     return g->release(x, y);
 }
-EMSCRIPTEN_KEEPALIVE void tv_cancel_press(Game* g)
+EMSCRIPTEN_KEEPALIVE const char* tv_cancel_press(Game* g)
 {
-    g->cancelPress();
+    return g->cancelPress();
 }
 EMSCRIPTEN_KEEPALIVE int tv_dragged_slot(Game* g)
 {
     return g->draggedSlot();
 }
-EMSCRIPTEN_KEEPALIVE int tv_pointer_at(Game* g, int x, int y)
+EMSCRIPTEN_KEEPALIVE int tv_pointer_at(Game* g, double x, double y)
 {
     return g->pointerAt(x, y);
 }
-EMSCRIPTEN_KEEPALIVE void tv_click(Game* g, int number)
+EMSCRIPTEN_KEEPALIVE const char* tv_click(Game* g, int number)
 {
-    g->click(number);
+    return g->click(number);
 }
-EMSCRIPTEN_KEEPALIVE void tv_tick(Game* g, int number)
+EMSCRIPTEN_KEEPALIVE const char* tv_tick(Game* g, int number)
 {
-    g->tick(number);
+    return g->tick(number);
 }
 EMSCRIPTEN_KEEPALIVE int tv_interval(Game* g, int number)
 {
@@ -478,14 +474,6 @@ EMSCRIPTEN_KEEPALIVE const char* tv_state(Game* g)
 {
     return g->state();
 }
-EMSCRIPTEN_KEEPALIVE const char* tv_weighing_result(Game* g)
-{
-    return g->weighingResult();
-}
-EMSCRIPTEN_KEEPALIVE const char* tv_new_attempt(Game* g)
-{
-    return g->newAttempt();
-}
 EMSCRIPTEN_KEEPALIVE const char* tv_key(Game* g, int number)
 {
     return g->key(number);
@@ -498,13 +486,17 @@ EMSCRIPTEN_KEEPALIVE const char* tv_focus_out(Game* g)
 {
     return g->focusOut();
 }
-EMSCRIPTEN_KEEPALIVE const char* tv_activate(Game* g, int item)
+EMSCRIPTEN_KEEPALIVE const char* tv_board_left(Game* g)
 {
-    return g->activate(item);
+    return g->boardLeft();
 }
 EMSCRIPTEN_KEEPALIVE const char* tv_refresh(Game* g)
 {
     return g->refresh();
+}
+EMSCRIPTEN_KEEPALIVE const char* tv_activate(Game* g, int item)
+{
+    return g->activate(item);
 }
 EMSCRIPTEN_KEEPALIVE int tv_lifted(Game* g)
 {
@@ -514,53 +506,12 @@ EMSCRIPTEN_KEEPALIVE int tv_lifted_slot(Game* g)
 {
     return g->liftedSlot();
 }
-EMSCRIPTEN_KEEPALIVE const char* tv_ring_frame(Game* g)
-{
-    return g->ringFrame();
-}
-EMSCRIPTEN_KEEPALIVE const char* tv_ghost_frame(Game* g)
-{
-    return g->ghostFrame();
-}
 EMSCRIPTEN_KEEPALIVE const char* tv_items(Game* g)
 {
     return g->items();
 }
-EMSCRIPTEN_KEEPALIVE const char* tv_arrangements(Game* g)
+EMSCRIPTEN_KEEPALIVE const char* tv_view(Game* g, double width, double height)
 {
-    return g->arrangements();
-}
-EMSCRIPTEN_KEEPALIVE int tv_arrangement_for(double width, double height)
-{
-    return static_cast<int>(tarvoline::layout::arrangementFor(width, height));
-}
-// The scale arrangement `index` is drawn at in a window (CSS pixels).
-EMSCRIPTEN_KEEPALIVE double tv_fit_scale(int index, double width, double height)
-{
-    const auto& all = tarvoline::layout::kArrangements;
-    return index >= 0 && index < static_cast<int>(all.size())
-               ? tarvoline::layout::fitScale(all.at(static_cast<std::size_t>(index)), width, height)
-               : 1.0;
-}
-EMSCRIPTEN_KEEPALIVE void tv_set_arrangement(Game* g, int index)
-{
-    g->setArrangement(index);
-}
-EMSCRIPTEN_KEEPALIVE int tv_board_point(Game* g, int x, int y)
-{
-    return g->boardPoint(x, y);
-}
-// The board's size in twips, and twips per pixel.
-EMSCRIPTEN_KEEPALIVE int tv_board_width()
-{
-    return tarvoline::layout::kClientWidth;
-}
-EMSCRIPTEN_KEEPALIVE int tv_board_height()
-{
-    return tarvoline::layout::kClientHeight;
-}
-EMSCRIPTEN_KEEPALIVE int tv_twips_per_pixel()
-{
-    return tarvoline::layout::kTwipsPerPixel;
+    return g->view(width, height);
 }
 }

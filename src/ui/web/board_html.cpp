@@ -168,8 +168,8 @@ std::string arrangementStyle(const std::vector<ControlData>& controls,
     return css;
 }
 
-// Each arrangement's name, size and fold (CSS pixels; 0: none), and the media conditions
-// that choose it, in the order they are tried.
+// Each arrangement's name, size and fold (CSS pixels; 0: none), the media conditions
+// that choose it, in the order they are tried, and the browser bars' height.
 std::string arrangementMediaJson()
 {
     std::string out = "{\"arrangements\":[";
@@ -187,7 +187,8 @@ std::string arrangementMediaJson()
                json(m.media) + "]";
         first = false;
     }
-    return out + "]}";
+    // The most a phone's browser bars take of the window's height.
+    return out + "],\"bars\":" + std::to_string(static_cast<int>(layout::kBrowserBars)) + "}";
 }
 
 // `drawn`: the pictures the first frame shows, as srcsets.

@@ -1,11 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Tarvoline developers
 // SPDX-License-Identifier: MIT
 //
-// The page's front end: it draws the state of the game that the WebAssembly
-// core reports and forwards the player's input to it. Presses, releases and
-// the pointer are given to the core in twips; the core decides what they do.
-// The selectors' clocks run here, on the page's own timers, at the intervals
-// the core sets.
+// The page's front end: it forwards the player's input to the WebAssembly
+// core, and shows and says what the core answers (an outcome: the controls
+// that changed, the words, where the focus goes). Presses, releases and the
+// pointer are given in CSS pixels of the page; the core decides what they
+// do, and where the board stands in the window. The selectors' clocks run
+// here, on the page's own timers, at the intervals the core sets.
 "use strict";
 
 (function () {
@@ -83,30 +84,19 @@
   }
 
   let game = null;
-  let twipsPerPixel = 15;
   // Controls front to back, as the core lists them, each with its element.
   let controls = [];
   const byKey = new Map();
-  // Where the board stands in the window, and its scale; whether it is
-  // taller than the window, so that the page scrolls to its texts.
-  const view = { left: 0, top: 0, scale: 1, scrolls: false };
-  // The window's size the board is fitted to (CSS pixels).
-  let fitted = { width: -1, height: -1 };
-  // The ways the board can be arranged on the screen (the core's tables):
-  // the design board as it is, and the arrangements for phones; the one
-  // shown now.
-  let arrangements = [];
-  let arrangement = -1;
+  // Where the board stands in the window and its scale, the arrangement
+  // shown, whether the page scrolls to the texts below the board (the
+  // core's answer for the window's size).
+  let view = { left: 0, top: 0, scale: 1, scrolls: false, arrangement: "" };
   // The drag in progress: the pointer that holds the box, where on the box
   // it took hold, and the see-through box that follows it.
   let drag = null;
   let dragBox = null;
   const clocks = [null, null];
   const clockSets = [0, 0];
-
-  function pixels(twips) {
-    return twips / twipsPerPixel;
-  }
 
   // ---- Taking over the board ---------------------------------------------------
 
@@ -240,10 +230,10 @@
 
   // ---- Drawing the state ---------------------------------------------------------
 
-  function render() {
+  // Draws every control the core says changed (all of them when `all`).
+  function render(changed, all = false) {
     const states = game.state();
-    let lostFocus = null;
-    for (let i = 0; i < controls.length; i++) {
+    for (const i of all ? states.keys() : changed) {
       const c = controls[i];
       const s = states[i];
       const was = c.shown;
@@ -254,10 +244,7 @@
       }
       switch (c.layout.kind) {
         case "button":
-          if (was.enabled !== s.enabled) {
-            if (!s.enabled && document.activeElement === el) lostFocus = el;
-            el.disabled = !s.enabled;
-          }
+          if (was.enabled !== s.enabled) el.disabled = !s.enabled;
           if (was.caption !== s.caption) el.textContent = s.caption;
           if (was.name !== s.name) el.setAttribute("aria-label", s.name);
           break;
@@ -268,32 +255,41 @@
           }
           break;
         case "image":
-          if (was.top !== s.top) el.style.top = pixels(s.top + c.dy) + "px";
+          if (was.top !== s.top) el.style.top = s.top + "px";
           if (was.picture !== s.picture) setPicture(c, s);
           if (c.img && was.name !== s.name) c.img.alt = s.name;
-          // A result bubble's message is said once, when it shows.
-          if (c.layout.key.startsWith("Image7") && s.visible && !was.visible) say(s.name, true);
           break;
         default:
           break;
       }
       c.shown = s;
     }
-    if (lostFocus) focusNextButton(lostFocus);
-    syncClocks();
-    if (game.ended()) end();
-    // The board's keys (keys.js) follow every change of the game.
-    boardEl.dispatchEvent(new Event("tarvoline-render"));
   }
 
-  // A focused button that goes grey hands the focus on to the next button
-  // that can take it, in the tab order.
-  function focusNextButton(from) {
-    const buttons = Array.from(boardEl.querySelectorAll("button"));
-    const at = buttons.indexOf(from);
-    const order = buttons.slice(at + 1).concat(buttons.slice(0, at));
-    const next = order.find((b) => !b.disabled && !b.hidden);
-    if (next) next.focus({ preventScroll: true });
+  // What an input did, shown and said as the core tells it: the controls
+  // that changed; the focus handed on from a button gone grey under it;
+  // the ring and the see-through box (keys.js); the words, the ring's place
+  // left out where the board's list says it by itself, a result bubble's
+  // message last.
+  let showRing = () => false;
+  function show(outcome) {
+    const active = document.activeElement;
+    render(outcome.changed);
+    for (const move of outcome.focus) {
+      if (active === buttonEl(move.from)) buttonEl(move.to).focus({ preventScroll: true });
+    }
+    syncClocks();
+    const itemSaysRing = showRing(outcome);
+    if (outcome.handled || outcome.said || outcome.ring || outcome.after) {
+      say(outcome.said);
+      if (!itemSaysRing) say(outcome.ring);
+      say(outcome.after, true);
+    }
+    if (outcome.ended) end();
+  }
+
+  function buttonEl(number) {
+    return byKey.get("Command" + number).el;
   }
 
   // A caption larger than its label shrinks until it fits (the page's own
@@ -312,95 +308,40 @@
 
   // ---- The board in the window -----------------------------------------------------
 
-  // The most that a phone's browser bars take of the window's height: the
-  // address bar, and Safari's toolbar with it.
-  const BARS = 120;
-
-  // The window's size to fit the board to. While the page scrolls, a phone's
-  // browser shows and hides its bars, and the window's height alone changes
-  // by no more than they take: the board is then left as it is, chosen and
-  // fitted for the steady height, so that nothing moves under a finger.
-  // Turning the phone (a new width) or any larger change fits it anew.
-  function windowSize() {
-    const width = document.documentElement.clientWidth || window.innerWidth;
-    const height = document.documentElement.clientHeight || window.innerHeight;
-    if (view.scrolls && width === fitted.width && Math.abs(height - fitted.height) <= BARS) {
-      return fitted;
+  // The board fitted to the window, as the core places it: the arrangement
+  // it chooses, scaled as a whole, in the middle of the window (or its
+  // playing part, the page scrolling to the texts below). While the page
+  // scrolls a phone's browser shows and hides its bars, and the core leaves
+  // the board as it is. Returns whether the arrangement changed.
+  function fit(width, height) {
+    if (width === undefined) {
+      width = document.documentElement.clientWidth || window.innerWidth;
+      height = document.documentElement.clientHeight || window.innerHeight;
     }
-    return { width, height };
-  }
-
-  // The same as the page's first frame (index.html): the arrangement the
-  // core chooses, scaled as a whole to the largest size that fits, in the
-  // middle of the window (or its playing part, where the page scrolls).
-  function fit(size = windowSize()) {
-    fitted = size;
-    const { width, height } = size;
-    const chosen = game.arrangementFor(width, height);
-    if (chosen !== arrangement) {
-      arrange(chosen);
-      // Arranged anew (the phone turned), the playing part is in the window.
-      window.scrollTo(0, 0);
-    }
-    const a = arrangements[arrangement];
-    const scale = game.fitScale(arrangement, width, height);
-    view.scale = scale;
-    view.left = Math.round((width - a.pxWidth * scale) / 2);
-    // The whole board in the middle of the window where it fits; else its
-    // playing part, and the texts below it are scrolled to.
-    view.top = Math.round((height - a.pxHeight * scale) / 2);
-    view.scrolls = view.top < 0 && !over;
-    if (view.scrolls) {
-      view.top = Math.max(0, Math.round((height - a.pxFold * scale) / 2));
-      stageEl.style.height = Math.ceil(2 * view.top + a.pxHeight * scale) + "px";
-    } else {
-      stageEl.style.height = "";
-    }
+    view = game.view(width, height);
+    const arranged = view.arrangement !== boardEl.dataset.arrangement;
+    if (arranged) boardEl.dataset.arrangement = view.arrangement;
+    stageEl.style.height = view.scrolls ? view.pageHeight + "px" : "";
     document.documentElement.classList.toggle("scrolls", view.scrolls);
-    const transform = "translate(" + view.left + "px, " + view.top + "px) scale(" + scale + ")";
+    const transform =
+      "translate(" + view.left + "px, " + view.top + "px) scale(" + view.scale + ")";
     if (boardEl.style.transform !== transform) boardEl.style.transform = transform;
+    return arranged;
   }
 
-  // Shows the board in an arrangement: the page's style places every
-  // control for it; an image's top, which the game moves, is set here.
-  // The pictures' sizes hold for every arrangement: each picks the files
-  // for the density the board is drawn at.
-  function arrange(index) {
-    const first = arrangement < 0;
-    arrangement = index;
-    game.setArrangement(index);
-    const a = arrangements[index];
-    const changed = boardEl.dataset.arrangement !== a.name;
-    if (changed) boardEl.dataset.arrangement = a.name;
-    for (let i = 0; i < controls.length; i++) {
-      const c = controls[i];
-      c.dy = a.controls[i].dy;
-      if (c.layout.kind === "image" && (changed || !first)) {
-        c.el.style.top = pixels(c.shown.top + c.dy) + "px";
-      }
-    }
-    if (changed) fitLabels(controls);
+  // A point of the window (a pointer, a finger) as a point of the page, in
+  // which the core places the board: where the page scrolls, the board
+  // scrolls with it.
+  function pagePoint(event) {
+    return [
+      event.clientX + (view.scrolls ? window.scrollX : 0),
+      event.clientY + (view.scrolls ? window.scrollY : 0),
+    ];
   }
 
-  // The twips of the board under a point of the window, as the desktop
-  // window counts them: the middle of the board pixel, mapped back through
-  // the arrangement shown to the design board (-1, -1 where the screen
-  // shows no part of it).
-  function twipsAt(event) {
-    const [bx, by] = boardPoint(event);
-    const x = Math.floor(bx);
-    const y = Math.floor(by);
-    const at = game.boardPoint(
-      x * twipsPerPixel + Math.floor(twipsPerPixel / 2),
-      y * twipsPerPixel + Math.floor(twipsPerPixel / 2));
-    return at < 0 ? [-1, -1] : [Math.floor(at / 16384), at % 16384];
-  }
-
-  // The board pixel under a point of the window (a pointer, a finger). Where
-  // the page scrolls the board scrolls with it.
+  // The board pixel under a point of the window, for drawing the dragged box.
   function boardPoint(event) {
-    const x = event.clientX + (view.scrolls ? window.scrollX : 0);
-    const y = event.clientY + (view.scrolls ? window.scrollY : 0);
+    const [x, y] = pagePoint(event);
     return [(x - view.left) / view.scale, (y - view.top) / view.scale];
   }
 
@@ -408,7 +349,7 @@
 
   function showPointer(event) {
     if (event.pointerType !== "mouse" || game.ended()) return;
-    const [x, y] = twipsAt(event);
+    const [x, y] = pagePoint(event);
     const cursor = CURSORS[game.pointerAt(x, y)] || "default";
     if (boardEl.style.cursor !== cursor) boardEl.style.cursor = cursor;
   }
@@ -422,21 +363,22 @@
     // One press at a time: a second finger, or a second button, starts nothing.
     if (drag !== null) return;
     if (event.target.closest && event.target.closest("button")) return;
-    const [x, y] = twipsAt(event);
-    const result = game.press(x, y);
-    if (result.handled) {
+    const [x, y] = pagePoint(event);
+    const outcome = game.press(x, y);
+    if (outcome.handled) {
       event.preventDefault();
       drag = { pointerId: event.pointerId, x0: event.clientX, y0: event.clientY, carried: false };
       try {
         boardEl.setPointerCapture(event.pointerId);
       } catch (e) {
         // The pointer is already gone: the press ends at once.
+        show(outcome);
         cancelPress();
         return;
       }
-      if (result.dragStarted) carry(event);
+      if (outcome.dragStarted) carry(event);
     }
-    render();
+    show(outcome);
     showPointer(event);
   }
 
@@ -488,7 +430,7 @@
   // Whether a point of the window shows a box, one a press takes or one
   // that stays.
   function onBox(point) {
-    const [x, y] = twipsAt(point);
+    const [x, y] = pagePoint(point);
     return game.pointerAt(x, y) !== 0;
   }
 
@@ -500,8 +442,7 @@
     const moved = game.moveBy(Math.round(event.clientX - drag.x0), Math.round(event.clientY - drag.y0));
     if (moved.handled) {
       if (moved.dragStarted) carry(event);
-      render();
-      say(moved.speech);
+      show(moved);
     }
     if (!drag.carried) return;
     const [px, py] = boardPoint(event);
@@ -513,14 +454,13 @@
 
   function onPointerUp(event) {
     if (drag === null || event.pointerId !== drag.pointerId) return;
-    const [x, y] = twipsAt(event);
+    const [x, y] = pagePoint(event);
     // Released far from the press with no move between: a drag all the same.
     const moved = game.moveBy(Math.round(event.clientX - drag.x0), Math.round(event.clientY - drag.y0));
     endPress();
+    if (moved.handled) show(moved);
     // The drop of a drag, or a tap: a lift, a drop on a place, a lift put back.
-    const result = game.release(x, y);
-    render();
-    say([moved.speech, result.speech].filter(Boolean).join(". "));
+    show(game.release(x, y));
     showPointer(event);
   }
 
@@ -540,8 +480,7 @@
   function cancelPress() {
     if (drag === null) return;
     endPress();
-    game.cancelPress();
-    render();
+    show(game.cancelPress());
   }
 
   // The window lost the focus, turned or was hidden: a box being dragged or
@@ -549,17 +488,14 @@
   function putBack() {
     cancelPress();
     if (!game.lifted()) return;
-    const result = game.focusOut();
-    render();
-    say(result.speech);
+    show(game.focusOut());
   }
 
   function pressButton(number) {
     if (game.ended()) return;
-    // The core puts a lifted box back first.
+    // The core puts a lifted box back first, and says what the button did.
     endPress();
-    game.click(number);
-    render();
+    show(game.click(number));
   }
 
   // ---- Clocks ------------------------------------------------------------------------
@@ -579,10 +515,7 @@
       const interval = game.interval(t + 1);
       if (interval > 0 && !game.ended()) {
         const number = t + 1;
-        clocks[t] = setInterval(() => {
-          game.tick(number);
-          render();
-        }, interval);
+        clocks[t] = setInterval(() => show(game.tick(number)), interval);
       }
     }
   }
@@ -611,93 +544,87 @@
   // ---- Start -------------------------------------------------------------------------
 
   // The game in the core, behind the calls the page makes (binding.cpp):
-  // numbers as they are, anything more as JSON text read at once.
+  // numbers as they are, anything more as JSON text read at once. Every
+  // input answers with an outcome (show).
   const KEYS = ["up", "down", "left", "right", "next", "previous", "home", "end", "activate", "escape"];
   function coreGame(module) {
     const g = module._tv_new();
-    const text = (p) => module.UTF8ToString(p);
     const json = (p) => JSON.parse(module.UTF8ToString(p));
     return {
       press: (x, y) => json(module._tv_press(g, x, y)),
       moveBy: (dx, dy) => json(module._tv_move_by(g, dx, dy)),
       release: (x, y) => json(module._tv_release(g, x, y)),
-      cancelPress: () => module._tv_cancel_press(g),
+      cancelPress: () => json(module._tv_cancel_press(g)),
       draggedSlot: () => module._tv_dragged_slot(g),
       pointerAt: (x, y) => module._tv_pointer_at(g, x, y),
-      click: (number) => module._tv_click(g, number),
-      tick: (number) => module._tv_tick(g, number),
+      click: (number) => json(module._tv_click(g, number)),
+      tick: (number) => json(module._tv_tick(g, number)),
       interval: (number) => module._tv_interval(g, number),
       timerSets: (number) => module._tv_timer_sets(g, number),
       ended: () => module._tv_ended(g) !== 0,
       controls: () => json(module._tv_controls(g)),
       state: () => json(module._tv_state(g)),
-      weighingResult: () => text(module._tv_weighing_result(g)),
-      newAttempt: () => text(module._tv_new_attempt(g)),
       key: (name) => json(module._tv_key(g, KEYS.indexOf(name))),
       focusIn: () => json(module._tv_focus_in(g)),
       focusOut: () => json(module._tv_focus_out(g)),
+      boardLeft: () => json(module._tv_board_left(g)),
       activate: (item) => json(module._tv_activate(g, item)),
       refresh: () => json(module._tv_refresh(g)),
       lifted: () => module._tv_lifted(g) !== 0,
       liftedSlot: () => module._tv_lifted_slot(g),
-      ringFrame: () => json(module._tv_ring_frame(g)),
-      ghostFrame: () => json(module._tv_ghost_frame(g)),
       items: () => json(module._tv_items(g)),
-      arrangements: () => json(module._tv_arrangements(g)),
-      arrangementFor: (width, height) => module._tv_arrangement_for(width, height),
-      fitScale: (index, width, height) => module._tv_fit_scale(index, width, height),
-      setArrangement: (index) => module._tv_set_arrangement(g, index),
-      boardPoint: (x, y) => module._tv_board_point(g, x, y),
+      view: (width, height) => json(module._tv_view(g, width, height)),
     };
   }
 
   function start(module) {
-    twipsPerPixel = module._tv_twips_per_pixel();
     game = coreGame(module);
-    adopt();
-    arrangements = game.arrangements();
-    for (const a of arrangements) {
-      a.pxWidth = a.width / twipsPerPixel;
-      a.pxHeight = a.height / twipsPerPixel;
-      a.pxFold = a.fold / twipsPerPixel;
-    }
-    // The board from here on is placed by the game: first in the
-    // arrangement the page shows, fitted to the same window (the steady
-    // height it kept as the bars moved), then as the core chooses.
+    // The board from here on is placed by the core: first fitted to the
+    // window the page's first frame was fitted to (the steady height it
+    // kept as the bars moved), then as the window changes.
+    let first = null;
     if (boardEl.firstFrame) {
       boardEl.firstFrame.stop();
-      const first = boardEl.firstFrame.fitted();
-      if (first.size.width >= 0) fitted = first.size;
-      view.scrolls = first.scrolls;
+      first = boardEl.firstFrame.fitted().size;
     }
-    arrange(Math.max(0, arrangements.findIndex((a) => a.name === boardEl.dataset.arrangement)));
+    if (first && first.width >= 0) fit(first.width, first.height);
+    else fit();
+    adopt();
     // The game opens at the top of the page, its playing part in the window,
     // whatever was scrolled to before a reload.
     if ("scrollRestoration" in history) history.scrollRestoration = "manual";
-    fit();
     window.addEventListener("resize", () => {
-      const size = windowSize();
-      if (size.width === fitted.width && size.height === fitted.height) return;
-      cancelPress();
-      const before = arrangement;
-      fit(size);
-      // Arranged anew (the phone turned): a lifted box goes back, and what
-      // is drawn over the board (the ring) follows.
-      if (arrangement !== before) {
-        putBack();
-        render();
+      const before = view;
+      if (!fit()) {
+        if (view.left !== before.left || view.top !== before.top || view.scale !== before.scale) {
+          cancelPress();
+        }
+        return;
       }
+      // Arranged anew (the phone turned): the playing part is in the
+      // window, a lifted box goes back, every control stands where the
+      // arrangement puts it, and what is drawn over the board (the ring)
+      // follows.
+      cancelPress();
+      window.scrollTo(0, 0);
+      fitLabels(controls);
+      putBack();
+      render([], true);
+      show(game.refresh());
     });
     // keys.js plays the board with the keyboard on the same game.
     boardEl.dispatchEvent(
-      new CustomEvent("tarvoline-start", { detail: { game, render, say, putBack, twipsPerPixel } }));
+      new CustomEvent("tarvoline-start", {
+        detail: { game, show, say, putBack, onOutcome: (f) => (showRing = f) },
+      }));
     // The rest in tasks of their own, none long enough to hold up the page.
     setTimeout(play, 0);
   }
 
   // The game drawn, its clocks started, and the board listening.
   function play() {
-    render();
+    render([], true);
+    show(game.refresh());
 
     boardEl.addEventListener("pointerdown", onPointerDown);
     boardEl.addEventListener("pointermove", onPointerMove);

@@ -6,9 +6,10 @@
 // go to the core's keyboard model (the same one the desktop window uses),
 // which decides everything: where the ring is, what a lift and a drop do,
 // and what is said. This file only draws the ring and the see-through box
-// where the model puts them, names the board's items for a screen reader,
-// and says each step's words: the active item's name when the ring moved,
-// the page's live region (game.js) for the rest, never both.
+// where the core's outcome puts them, and names the board's items for a
+// screen reader: when the ring comes to another item while the board has
+// the focus, that item says the ring's place, and the page's live region
+// (game.js) the rest of the words.
 "use strict";
 
 (function () {
@@ -55,11 +56,11 @@
   ].join("\n");
 
   let game = null;
-  let render = null;
-  let say = () => {};
+  let show = null;
   let putBack = () => {};
-  let twipsPerPixel = 15;
   let focused = false;
+  // The latest outcome: where the ring and the see-through box are.
+  let last = { ringFrame: { left: 0, top: 0, width: 0, height: 0 }, lifted: false };
 
   // ---- The page's parts ----------------------------------------------------------
 
@@ -114,29 +115,21 @@
 
   // ---- Speech --------------------------------------------------------------------
 
-  // The words of one step: the key's own, then what followed from it (the
-  // ring moved off a box that can no longer be taken). When the ring comes to
-  // another item while the board has the focus, the screen reader says that
-  // item's name by itself (it is the ring's description); the step's words
-  // leave it out, and the live region says only the rest.
+  // Whether the screen reader says the ring's place by itself: the ring
+  // came to another item of the list while the board has the focus (the
+  // active item is what the reader tells of the board).
   let heardActive = null;
-  let step = null;
-  function speakStep(parts) {
+  function itemSaysRing() {
     const active = focused ? stop.getAttribute("aria-activedescendant") : null;
-    let words = parts.filter(Boolean).join(". ");
-    if (active && active !== heardActive && items.has(active)) {
-      const name = items.get(active).textContent;
-      if (words === name) words = "";
-      else if (words.endsWith(". " + name)) words = words.slice(0, -(name.length + 2));
-    }
+    const says = active !== null && active !== heardActive && items.has(active);
     heardActive = active;
-    say(words);
+    return says;
   }
 
   // ---- Items for a screen reader ---------------------------------------------------
 
   const items = new Map();
-  // Where each item stands on the board (twips of the arrangement shown).
+  // Where each item stands on the board (CSS pixels of the arrangement shown).
   const frames = new WeakMap();
   function updateItems() {
     const list = game.ended() ? [] : game.items();
@@ -183,10 +176,10 @@
 
   // ---- Drawing ---------------------------------------------------------------------
 
-  // A rectangle of the board (twips) in device pixels of the viewport.
+  // A rectangle of the board (its CSS pixels) in device pixels of the viewport.
   function devicePixels(frame, board, scale, dpr) {
-    const x = (twips) => Math.round((board.left + (twips / twipsPerPixel) * scale) * dpr);
-    const y = (twips) => Math.round((board.top + (twips / twipsPerPixel) * scale) * dpr);
+    const x = (px) => Math.round((board.left + px * scale) * dpr);
+    const y = (px) => Math.round((board.top + px * scale) * dpr);
     return {
       left: x(frame.left),
       top: y(frame.top),
@@ -216,7 +209,7 @@
   // Drawn while the board has the focus, and wherever a box is lifted (a
   // tap lifts one without the focus): the ring shows where it would go.
   function drawRing() {
-    if ((!focused && !game.lifted()) || game.ended() || boardEl.hidden) {
+    if ((!focused && !last.lifted) || game.ended() || boardEl.hidden) {
       ring.hidden = true;
       hint.hidden = true;
       return;
@@ -226,12 +219,12 @@
     else hint.hidden = true;
     const scale = board.width / boardEl.offsetWidth;
     const dpr = window.devicePixelRatio || 1;
-    let frame = game.ringFrame();
+    let frame = last.ringFrame;
     if (frame.width === 0) {
       // No box can be taken: the ring goes round the whole board.
-      const w = boardEl.offsetWidth * twipsPerPixel;
-      const h = boardEl.offsetHeight * twipsPerPixel;
-      const m = 3 * RING_LINE * twipsPerPixel;
+      const w = boardEl.offsetWidth;
+      const h = boardEl.offsetHeight;
+      const m = 3 * RING_LINE;
       frame = { left: m, top: m, width: w - 2 * m, height: h - 2 * m };
     }
     const d = devicePixels(frame, board, scale, dpr);
@@ -247,18 +240,18 @@
   }
 
   function drawGhost() {
-    if (!game.lifted() || game.ended()) {
+    if (!last.lifted || game.ended()) {
       ghost.hidden = true;
       return;
     }
-    const box = boardEl.querySelector('[data-key="Image3(' + game.liftedSlot() + ')"] img');
+    const box = boardEl.querySelector('[data-key="Image3(' + last.liftedSlot + ')"] img');
     const src = box ? box.currentSrc || box.src : "";
     if (src && ghost.getAttribute("src") !== src) ghost.src = src;
-    const f = game.ghostFrame();
-    ghost.style.left = f.left / twipsPerPixel + "px";
-    ghost.style.top = f.top / twipsPerPixel + "px";
-    ghost.style.width = f.width / twipsPerPixel + "px";
-    ghost.style.height = f.height / twipsPerPixel + "px";
+    const f = last.ghostFrame;
+    ghost.style.left = f.left + "px";
+    ghost.style.top = f.top + "px";
+    ghost.style.width = f.width + "px";
+    ghost.style.height = f.height + "px";
     ghost.hidden = false;
   }
 
@@ -270,7 +263,7 @@
     if (stop.hidden || items.size === 0) return;
     const board = boardEl.getBoundingClientRect();
     const origin = stop.getBoundingClientRect();
-    const scale = board.width / boardEl.offsetWidth / twipsPerPixel;
+    const scale = board.width / boardEl.offsetWidth;
     for (const el of items.values()) {
       const f = frames.get(el);
       if (!f) continue;
@@ -282,14 +275,19 @@
     }
   }
 
-  function update() {
+  // After every input: the items, the ring and the see-through box as the
+  // core's outcome has them. Returns whether the screen reader says the
+  // ring's place by itself.
+  function update(outcome) {
+    last = outcome;
     // After Exit nothing is left to play.
     if (game.ended() !== stop.hidden) stop.hidden = game.ended();
     updateItems();
     placeItems();
     drawGhost();
     drawRing();
-    boardEl.dataset.lifted = game.lifted() ? "1" : "";
+    boardEl.dataset.lifted = last.lifted ? "1" : "";
+    return itemSaysRing();
   }
 
   // ---- Input -----------------------------------------------------------------------
@@ -306,42 +304,23 @@
       event.preventDefault();
       return;
     }
-    const result = game.key(name);
-    if (!result.handled) return;
+    const outcome = game.key(name);
+    if (!outcome.handled) return;
     event.preventDefault();
-    step = [result.speech];
-    render();
-    const parts = step;
-    step = null;
-    speakStep(parts);
+    show(outcome);
   }
 
   function onFocus() {
     focused = true;
     heardActive = null;
-    const result = game.focusIn();
-    update();
-    speakStep([result.speech]);
+    show(game.focusIn());
   }
 
   // The board lost the focus (another stop, another window, a click away):
   // a lifted box goes back.
   function onBlur() {
     focused = false;
-    game.focusOut();
-    render();
-  }
-
-  function onRender() {
-    // After a click, a tick, a drop: the ring leaves a box that can no
-    // longer be taken.
-    const moved = game.refresh();
-    update();
-    if (step) step.push(moved.speech);
-    else if (focused && moved.speech) speakStep([moved.speech]);
-    // Away from a key (a tap, a drop, a tick) the screen reader says a new
-    // active item by itself.
-    else if (focused) heardActive = stop.getAttribute("aria-activedescendant");
+    show(game.boardLeft());
   }
 
   // An item activated by a screen reader (a double tap, Enter in its
@@ -352,13 +331,8 @@
     const el = event.target.closest && event.target.closest('[role="option"]');
     if (!el || !items.has(el.id) || game.ended()) return;
     event.preventDefault();
-    const result = game.activate(Number(el.dataset.item));
-    if (!result.handled) return;
-    step = [result.speech];
-    render();
-    const parts = step;
-    step = null;
-    speakStep(parts);
+    const outcome = game.activate(Number(el.dataset.item));
+    if (outcome.handled) show(outcome);
   }
 
   // Escape puts a lifted box back wherever the focus is (a tap lifts a box
@@ -366,27 +340,16 @@
   function onPageKey(event) {
     if (event.defaultPrevented || focused || !game || game.ended()) return;
     if (event.key !== "Escape" && event.key !== "Esc") return;
-    if (!game.lifted()) return;
+    if (!last.lifted) return;
     event.preventDefault();
     putBack();
   }
 
-  // A weighing's result, and what New attempt did, are said however the
-  // button was pressed.
-  function onClick(event) {
-    const button = event.target.closest && event.target.closest("button");
-    if (!button || game.ended()) return;
-    const key = button.dataset.key;
-    if (key === "Command1" || key === "Command2") say(game.weighingResult());
-    if (key === "Command3") say(game.newAttempt());
-  }
-
   boardEl.addEventListener("tarvoline-start", (event) => {
     game = event.detail.game;
-    render = event.detail.render;
-    say = event.detail.say;
+    show = event.detail.show;
     putBack = event.detail.putBack;
-    twipsPerPixel = event.detail.twipsPerPixel;
+    event.detail.onOutcome(update);
     boardEl.appendChild(ghost);
     stageEl.insertBefore(stop, boardEl.nextSibling);
     stop.addEventListener("keydown", onKeyDown);
@@ -394,19 +357,11 @@
     stop.addEventListener("blur", onBlur);
     stop.addEventListener("click", onActivate);
     document.addEventListener("keydown", onPageKey);
-    boardEl.addEventListener("tarvoline-render", onRender);
-    boardEl.addEventListener("click", onClick);
     // After the board is fitted to the window again.
     window.addEventListener("resize", () =>
       requestAnimationFrame(() => {
         placeItems();
         drawRing();
       }));
-    document.addEventListener("visibilitychange", () => {
-      if (document.visibilityState === "hidden") {
-        game.focusOut();
-        render();
-      }
-    });
   });
 })();
