@@ -228,8 +228,8 @@ BoardKeys::Result BoardKeys::moveAmongBoxes(BoardKey key)
     case BoardKey::Left:
     case BoardKey::Right: {
         // The nearest column on that side of the screen, at the nearest
-        // height in it, as the screen shows the board.
-        // A box the screen does not show is not gone to.
+        // height in it, as the screen shows the board; never to a box the
+        // screen does not show.
         const Frame at = onScreen(frameOf(here));
         std::optional<int> column;
         for (const std::int16_t box : boxes) {

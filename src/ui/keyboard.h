@@ -175,8 +175,8 @@ class BoardKeys {
     std::optional<std::int16_t> firstBox() const;
     std::optional<std::int16_t> nearestBox(std::int16_t slot) const;
     void ringOnBox(std::optional<std::int16_t> slot);
-    // A rectangle of the board where the screen shows it.
-    // Empty where the screen does not show it.
+    // A rectangle of the board where the screen shows it; empty where the
+    // screen does not show it.
     Frame onScreen(const Frame& board) const { return layout::shownFrame(arrangement_, board); }
 
     Form1& form_;
