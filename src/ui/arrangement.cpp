@@ -67,7 +67,7 @@ Frame shownFrame(const Arrangement& a, const Frame& board)
 {
     const Panel* p = panelOf(a, board);
     if (p == nullptr) {
-        return board;
+        return {};
     }
     return {board.left - p->board.left + p->left, board.top - p->board.top + p->top, board.width,
             board.height};

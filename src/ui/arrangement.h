@@ -229,11 +229,21 @@ std::optional<Point> boardPointAt(const PageView& view, double x, double y);
 const Panel* panelOf(const Arrangement& a, const Frame& board);
 
 // Where a rectangle of the board (a slot, a zone) is shown in an
-// arrangement; unchanged where no panel holds it.
+// arrangement: moved with the panel that holds its middle. Empty (all 0)
+// where no panel holds it: the arrangement does not show that part of the
+// board anywhere.
 Frame shownFrame(const Arrangement& a, const Frame& board);
 
 // Where a control is shown: its own rectangle in the arrangement, or its
-// design rectangle moved with the panel that holds it.
+// design rectangle moved with the panel that holds it; empty (all 0) for a
+// control the arrangement shows nowhere (the hidden tallies, the scale's
+// hidden pictures in a phone's arrangements).
 Frame shownControl(const Arrangement& a, const ControlRef& ref, const Frame& board);
+
+// Whether a rectangle shows at all: shownFrame's and shownControl's "nowhere".
+constexpr bool shows(const Frame& f)
+{
+    return f.width > 0 && f.height > 0;
+}
 
 } // namespace tarvoline::layout

@@ -233,22 +233,24 @@ BoardKeys::Result BoardKeys::moveAmongBoxes(BoardKey key)
     case BoardKey::Left:
     case BoardKey::Right: {
         // The nearest column on that side of the screen, at the nearest
-        // height in it, as the screen shows the board.
+        // height in it, as the screen shows the board; never to a box the
+        // screen does not show.
         const Frame at = onScreen(frameOf(here));
         std::optional<int> column;
         for (const std::int16_t box : boxes) {
-            const int left = onScreen(frameOf(form_.Image3.at(static_cast<std::size_t>(box)))).left;
-            const bool side = key == BoardKey::Left ? left < at.left : left > at.left;
-            if (side && (!column || std::abs(left - at.left) < std::abs(*column - at.left))) {
-                column = left;
+            const Frame f = onScreen(frameOf(form_.Image3.at(static_cast<std::size_t>(box))));
+            const bool side = key == BoardKey::Left ? f.left < at.left : f.left > at.left;
+            if (layout::shows(f) && side &&
+                (!column || std::abs(f.left - at.left) < std::abs(*column - at.left))) {
+                column = f.left;
             }
         }
-        if (column) {
+        if (column && layout::shows(at)) {
             int bestDy = 0;
             for (const std::int16_t box : boxes) {
                 const Frame f = onScreen(frameOf(form_.Image3.at(static_cast<std::size_t>(box))));
                 const int dy = std::abs(f.top - at.top);
-                if (f.left == *column && (!next || dy < bestDy)) {
+                if (layout::shows(f) && f.left == *column && (!next || dy < bestDy)) {
                     next = box;
                     bestDy = dy;
                 }
@@ -314,17 +316,31 @@ BoardKeys::Result BoardKeys::moveAmongStops(BoardKey key)
     case BoardKey::Up: at = (at + count - 1) % count; break;
     case BoardKey::Left:
     case BoardKey::Right: {
-        // The zone next to this one on the screen, on that side.
-        const int x = centreX(onScreen(ringFrame()));
+        // The zone next to this one on the screen, on that side: in the
+        // same row (beside it, from top to bottom) where one is, else the
+        // nearest across, whatever its height.
+        const Frame here = onScreen(ringFrame());
+        const int x = centreX(here);
+        const auto sameRow = [&here](const Frame& f) {
+            return f.top < here.top + here.height && here.top < f.top + f.height;
+        };
         std::optional<int> best;
         int bestDistance = 0;
-        for (int i = 0; i < static_cast<int>(kStops.size()); ++i) {
+        bool bestInRow = false;
+        for (int i = 0; i < static_cast<int>(kStops.size()) && layout::shows(here); ++i) {
             const ImageName zone = kStops.at(static_cast<std::size_t>(i));
-            const int cx = centreX(onScreen(frameOf(form_.image(layout::image(zone)))));
+            const Frame f = onScreen(frameOf(form_.image(layout::image(zone))));
+            const int cx = centreX(f);
             const bool side = key == BoardKey::Left ? cx < x : cx > x;
-            if (side && (!best || std::abs(cx - x) < bestDistance)) {
+            if (!layout::shows(f) || !side) {
+                continue;
+            }
+            const bool inRow = sameRow(f);
+            if (!best || (inRow && !bestInRow) ||
+                (inRow == bestInRow && std::abs(cx - x) < bestDistance)) {
                 best = i;
                 bestDistance = std::abs(cx - x);
+                bestInRow = inRow;
             }
         }
         if (!best) {

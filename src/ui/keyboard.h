@@ -122,8 +122,11 @@ class BoardKeys {
     Result activate(const Ring& item);
 
     // How the board is shown: Left and Right go to what stands on that side
-    // of the screen in this arrangement (the design board's until set).
-    void setArrangement(const layout::Arrangement& arrangement) { arrangement_ = &arrangement; }
+    // of the screen in this arrangement (the design board's until set). The
+    // arrangement is kept as a copy, so a passing one will do; its panels
+    // and placements must outlive the model, as the tables in
+    // arrangement.h do.
+    void setArrangement(const layout::Arrangement& arrangement) { arrangement_ = arrangement; }
 
     // After a click or a timer tick changed the board: the ring leaves boxes
     // that can no longer be lifted, and a lift whose drag the mouse or the
@@ -179,8 +182,9 @@ class BoardKeys {
     std::optional<std::int16_t> firstBox() const;
     std::optional<std::int16_t> nearestBox(std::int16_t slot) const;
     void ringOnBox(std::optional<std::int16_t> slot);
-    // A rectangle of the board where the screen shows it.
-    Frame onScreen(const Frame& board) const { return layout::shownFrame(*arrangement_, board); }
+    // A rectangle of the board where the screen shows it; empty where the
+    // screen does not show it.
+    Frame onScreen(const Frame& board) const { return layout::shownFrame(arrangement_, board); }
 
     Form1& form_;
     Ring ring_;
@@ -194,7 +198,7 @@ class BoardKeys {
         bool moved = false;    // moved past kTapSlop: a drag, not a tap
     };
     Gesture gesture_;
-    const layout::Arrangement* arrangement_ = &layout::kArrangements[0];
+    layout::Arrangement arrangement_ = layout::kArrangements[0];
 };
 
 } // namespace tarvoline

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -197,6 +199,11 @@ TEST(Arrangement, EachWindowShowsTheBoardLargeEnoughForAFinger)
         const char* arrangement;
         double smallestScale;
     };
+    // The last ten at the edges: the design board at 0.9 of its size (712.8
+    // by 509.4 pixels), upright at 0.9 (352.8 by 759.6), sideways at 0.9
+    // (833.4 by 338.4), and a phone's window, at most 480 pixels across. The
+    // design board at 0.9 is no phone's window: its buttons, 25 pixels high,
+    // are under a finger's 24 there.
     const Window windows[] = {
         {792, 566, "design", 1.0},          {1280, 800, "design", 1.41},
         {768, 1024, "design", 0.96},        {360, 780, "upright", 0.9},
@@ -206,6 +213,11 @@ TEST(Arrangement, EachWindowShowsTheBoardLargeEnoughForAFinger)
         {360, 640, "upright-short", 1.02},  {412, 780, "upright", 0.92},
         {320, 568, "upright-short", 0.9},   {667, 375, "sideways-short", 1.1},
         {740, 360, "sideways-short", 1.08}, {568, 320, "sideways-short", 0.94},
+        {713, 510, "design", 0.89},         {712, 510, "design", 0.89},
+        {400, 760, "upright", 0.9},         {400, 759, "upright-short", 1.13},
+        {481, 759, "upright", 0.89},        {480, 759, "upright-short", 1.31},
+        {834, 339, "sideways", 0.9},        {833, 339, "sideways-short", 1.02},
+        {833, 481, "sideways", 0.89},       {833, 480, "sideways-short", 1.38},
     };
     for (const Window& w : windows) {
         SCOPED_TRACE(std::to_string(w.width) + "x" + std::to_string(w.height));
@@ -313,63 +325,210 @@ TEST(Arrangement, ADragOnTheScreenIsTheDragOnTheBoard)
     }
 }
 
-// With a box lifted, the arrows pointing left and right visit the drop zones
-// in the order the screen shows them, in each arrangement.
+// With a box lifted, the arrows pointing left and right go to the drop zone
+// beside the ring on that side of the screen: in the same row where there is
+// one (the zone's height overlaps the ring's), else the nearest across.
+// Written from the pictures of the arrangements (pixels of the screen):
+//  design, sideways (the same, moved): the trash, the left pan, the right
+//    pan, the answer slot and the tray from left to right; the answer slot
+//    is short (rows 32 to 86), the trash and the pans reach down to 230;
+//  upright, upright-short: the trash, the answer slot and the tray in the
+//    top row, the left and the right pan in a row of their own below;
+//  sideways-short: the trash, the left and the right pan in one row, the
+//    answer slot at the top right and the tray under it.
+// `from` is a zone, or the lifted box's own place (the tray's top box 9,
+// its bottom box 1); no `to`: nothing further that way, the ring stays.
 TEST(Arrangement, TheKeysLeftAndRightFollowTheScreen)
 {
-    for (const Arrangement& a : layout::kArrangements) {
-        SCOPED_TRACE(std::string(a.name));
+    using N = ImageName;
+    using Ring = BoardKeys::Ring;
+    struct Step {
+        const char* arrangement;
+        int lifted;            // the box lifted
+        std::optional<N> from; // none: its own place
+        BoardKey key;
+        std::optional<N> to;
+    };
+    const auto L = BoardKey::Left;
+    const auto R = BoardKey::Right;
+    const Step steps[] = {
+        {"design", 9, {}, L, N::Image9},
+        {"design", 9, {}, R, {}},
+        {"design", 1, {}, L, N::Image5},
+        {"design", 9, N::Image9, L, N::Image5},
+        {"design", 9, N::Image5, L, N::Image4},
+        {"design", 9, N::Image4, L, N::Image8},
+        {"design", 9, N::Image8, L, {}},
+        {"design", 9, N::Image8, R, N::Image4},
+        {"design", 9, N::Image4, R, N::Image5},
+        {"design", 9, N::Image5, R, N::Image9},
+        {"design", 9, N::Image9, R, {}},
+
+        {"sideways", 9, {}, L, N::Image9},
+        {"sideways", 9, N::Image9, L, N::Image5},
+        {"sideways", 9, N::Image4, L, N::Image8},
+        {"sideways", 9, N::Image5, R, N::Image9},
+
+        // The answer slot beside the tray, not the right pan a row down.
+        {"upright", 9, {}, L, N::Image9},
+        {"upright", 9, {}, R, {}},
+        {"upright", 9, N::Image9, L, N::Image8},
+        {"upright", 9, N::Image8, L, {}},
+        {"upright", 9, N::Image8, R, N::Image9},
+        {"upright", 9, N::Image9, R, N::Image5},
+        {"upright", 9, N::Image5, L, N::Image4},
+        {"upright", 9, N::Image4, L, N::Image8},
+        {"upright", 9, N::Image4, R, N::Image5},
+        {"upright", 9, N::Image5, R, {}},
+
+        {"upright-short", 9, {}, L, N::Image9},
+        {"upright-short", 9, {}, R, {}},
+        {"upright-short", 9, N::Image9, L, N::Image8},
+        {"upright-short", 9, N::Image9, R, N::Image5},
+        {"upright-short", 9, N::Image5, L, N::Image4},
+        {"upright-short", 9, N::Image4, L, N::Image8},
+        {"upright-short", 9, N::Image5, R, {}},
+
+        // The tray under the answer slot: beside it the right pan.
+        {"sideways-short", 9, {}, L, N::Image5},
+        {"sideways-short", 9, {}, R, {}},
+        {"sideways-short", 9, N::Image5, L, N::Image4},
+        {"sideways-short", 9, N::Image4, L, N::Image8},
+        {"sideways-short", 9, N::Image8, L, {}},
+        {"sideways-short", 9, N::Image8, R, N::Image4},
+        {"sideways-short", 9, N::Image4, R, N::Image5},
+        {"sideways-short", 9, N::Image5, R, N::Image9},
+        {"sideways-short", 9, N::Image9, L, N::Image8},
+        {"sideways-short", 9, N::Image9, R, {}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << s.arrangement << ": box " << s.lifted << " from "
+                                        << (s.from ? static_cast<int>(*s.from) : -1) << ", key "
+                                        << (s.key == L ? "Left" : "Right"));
+        const auto* a = std::find_if(layout::kArrangements.begin(), layout::kArrangements.end(),
+                                     [&](const Arrangement& x) { return x.name == s.arrangement; });
+        ASSERT_NE(a, layout::kArrangements.end());
         Form1 f;
         BoardKeys keys(f);
-        keys.setArrangement(a);
-        keys.focusIn();
-        keys.key(BoardKey::Activate); // the tray's top box
+        keys.setArrangement(*a);
+        keys.activate({Ring::Kind::Box, static_cast<std::int16_t>(s.lifted), {}});
         ASSERT_TRUE(keys.lifted());
-        // The zones from right to left as the screen shows them.
-        std::vector<std::pair<int, ImageName>> shown;
-        for (const ImageName zone : BoardKeys::kStops) {
-            const Image& img = f.image(layout::image(zone));
-            const Frame s =
-                layout::shownFrame(a, {img.left, static_cast<int>(img.top), img.width, img.height});
-            shown.push_back({s.left + s.width / 2, zone});
+        for (int i = 0; s.from && i < 5 && keys.ring().zone != *s.from; ++i) {
+            keys.key(BoardKey::Next);
         }
-        const Image& own = f.Image3.at(static_cast<std::size_t>(f.draggedSlot));
-        const Frame from =
-            layout::shownFrame(a, {own.left, static_cast<int>(own.top), own.width, own.height});
-        std::sort(shown.begin(), shown.end(),
-                  [](const auto& p, const auto& q) { return p.first > q.first; });
-        std::vector<ImageName> expected;
-        for (const auto& [x, zone] : shown) {
-            if (x < from.left + from.width / 2) {
-                expected.push_back(zone);
-            }
+        const Ring from = keys.ring();
+        ASSERT_EQ(from.kind, s.from ? Ring::Kind::Zone : Ring::Kind::Back);
+        const auto r = keys.key(s.key);
+        if (s.to) {
+            EXPECT_EQ(keys.ring(), (Ring{Ring::Kind::Zone, from.slot, *s.to}));
+            EXPECT_EQ(r.speech(), keys.describeRing());
+        } else {
+            EXPECT_EQ(keys.ring(), from);
+            EXPECT_EQ(r.speech(), "لا مكان آخر في هذا الاتجاه");
         }
-        std::vector<ImageName> visited;
-        while (true) {
-            keys.key(BoardKey::Left);
-            if (keys.ring().kind != BoardKeys::Ring::Kind::Zone ||
-                (!visited.empty() && visited.back() == keys.ring().zone)) {
-                break;
-            }
-            visited.push_back(keys.ring().zone);
-        }
-        EXPECT_EQ(visited, expected);
-        // And back to the right, the same zones the other way.
-        std::vector<ImageName> back;
-        for (std::size_t i = 1; i < visited.size(); ++i) {
-            keys.key(BoardKey::Right);
-            back.push_back(keys.ring().zone);
-        }
-        EXPECT_TRUE(std::equal(back.begin(), back.end(), visited.rbegin() + 1));
     }
-    // Held upright, the right pan stands to the right of the answer slot.
+}
+
+// The model keeps the arrangement it was given, not a reference to it: an
+// arrangement that passes away (here freed, and its memory taken by the
+// design board's) still steers the keys.
+TEST(Arrangement, TheKeysKeepTheArrangementTheyWereGiven)
+{
     Form1 f;
     BoardKeys keys(f);
-    keys.setArrangement(layout::kArrangements[1]);
-    keys.focusIn();
-    keys.key(BoardKey::Activate);
+    auto passing = std::make_unique<Arrangement>(layout::kArrangements[4]); // sideways-short
+    ASSERT_EQ(passing->name, "sideways-short");
+    keys.setArrangement(*passing);
+    passing.reset();
+    const auto other = std::make_unique<Arrangement>(layout::kArrangements[0]);
+    keys.activate({BoardKeys::Ring::Kind::Box, 9, {}});
     keys.key(BoardKey::Left);
+    // Sideways and short, the right pan stands beside the tray; on the
+    // design board the answer slot would.
     EXPECT_EQ(keys.ring().zone, ImageName::Image5);
-    keys.key(BoardKey::Left);
-    EXPECT_EQ(keys.ring().zone, ImageName::Image9);
+    EXPECT_EQ(other->name, "design");
+}
+
+// A control an arrangement neither places nor shows through a panel shows
+// nowhere in it, rather than at its place on the design board (which, held
+// upright, is over the scale or off the screen). A control a panel holds
+// (even a hidden one) moves with that panel, inside the arrangement.
+TEST(Arrangement, AControlNotArrangedShowsNowhere)
+{
+    using layout::ButtonName;
+    using layout::LabelName;
+    using N = ImageName;
+    const auto byName = [](std::string_view name) -> const Arrangement& {
+        return *std::find_if(layout::kArrangements.begin(), layout::kArrangements.end(),
+                             [&](const Arrangement& a) { return a.name == name; });
+    };
+    const auto frameOf = [](const ControlRef& ref) -> Frame {
+        for (const auto& b : layout::kButtons) {
+            if (layout::button(b.name) == ref) {
+                return {b.left, b.top, b.width, b.height};
+            }
+        }
+        for (const auto& l : layout::kLabels) {
+            if (layout::label(l.name, l.index) == ref) {
+                return {l.left, l.top, l.width, l.height};
+            }
+        }
+        for (const auto& i : layout::kImages) {
+            if (layout::image(i.name, i.index) == ref) {
+                return {i.left, i.top, i.width, i.height};
+            }
+        }
+        return {};
+    };
+    // Where the hidden controls show (pixels), or nowhere (no `at`), read
+    // from the tables: the scale's pictures stand right of the board's
+    // bottom (664, 296 and below), the locking button bottom left (48, 304),
+    // the selector Label2 under the left pan (88, 264), the answer flag
+    // Label1(3) under the answer slot (600, 136).
+    struct Case {
+        const char* arrangement;
+        ControlRef control;
+        std::optional<std::pair<int, int>> at;
+    };
+    const Case cases[] = {
+        {"design", layout::image(N::Image2, 1), std::pair{664, 328}},
+        {"design", layout::button(ButtonName::Command4), std::pair{48, 304}},
+        {"upright", layout::image(N::Image2, 0), {}},
+        {"upright", layout::image(N::Image2, 1), {}},
+        {"upright", layout::button(ButtonName::Command4), {}},
+        {"upright", layout::label(LabelName::Label2), {}},
+        {"upright", layout::label(LabelName::Label1, 3), std::pair{600 - 380, 136 - 24}},
+        {"sideways", layout::image(N::Image2, 2), {}},
+        {"sideways", layout::button(ButtonName::Command4), {}},
+        {"sideways", layout::label(LabelName::Label2), std::pair{88 - 36, 264 - 4}},
+        {"upright-short", layout::label(LabelName::Label1, 3), {}},
+        {"upright-short", layout::image(N::Image2, 1), {}},
+        {"sideways-short", layout::label(LabelName::Label1, 3), {}},
+        {"sideways-short", layout::label(LabelName::Label4), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.arrangement) + " " + named(c.control));
+        const Frame design = frameOf(c.control);
+        ASSERT_TRUE(layout::shows(design));
+        const Frame shown = layout::shownControl(byName(c.arrangement), c.control, design);
+        if (!c.at) {
+            EXPECT_EQ(shown.left, 0);
+            EXPECT_EQ(shown.top, 0);
+            EXPECT_FALSE(layout::shows(shown));
+            continue;
+        }
+        EXPECT_EQ(shown.left, layout::px(c.at->first));
+        EXPECT_EQ(shown.top, layout::px(c.at->second));
+        EXPECT_EQ(shown.width, design.width);
+        EXPECT_EQ(shown.height, design.height);
+    }
+    // A part of the board no panel shows (below the tray, right of the
+    // scale) is nowhere on a phone's screen.
+    for (const char* name : {"upright", "sideways", "upright-short", "sideways-short"}) {
+        EXPECT_FALSE(
+            layout::shows(layout::shownFrame(byName(name), layout::pxFrame(700, 400, 20, 20))))
+            << name;
+    }
+    EXPECT_TRUE(
+        layout::shows(layout::shownFrame(byName("design"), layout::pxFrame(700, 400, 20, 20))));
 }

@@ -328,16 +328,35 @@ TEST(Keyboard, AnArrowAtTheEdgeSaysWhyNothingMoved)
             EXPECT_EQ(keys.lifted(), carrying);
         }
     }
-    // Only the edge says so: a move says where the ring is now.
-    for (const K k : {K::Up, K::Down, K::Left, K::Right}) {
-        SCOPED_TRACE(testing::Message() << "a move, key " << static_cast<int>(k));
+    // Only the edge says so: a move says where the ring is now. Three boxes
+    // in the tray, one on each pan: each key from a box it moves away from.
+    struct Move {
+        int from;
+        K key;
+        int to;
+        const char* words; // how the words begin
+    };
+    const Move moves[] = {
+        {2, K::Up, 3, "علبة في صينية العلب"},     {2, K::Down, 1, "علبة في صينية العلب"},
+        {2, K::Left, 10, "علبة في الكفة اليمنى"}, {10, K::Left, 15, "علبة في الكفة اليسرى"},
+        {10, K::Right, 1, "علبة في صينية العلب"},
+    };
+    for (const Move& m : moves) {
+        SCOPED_TRACE(testing::Message()
+                     << "from " << m.from << ", key " << static_cast<int>(m.key));
         Form1 f;
+        placeBoxes(f, {1, 2, 3, 10, 15});
         BoardKeys keys(f);
         keys.focusIn();
-        const auto moved = keys.key(k);
-        if (keys.ring() != Ring{Ring::Kind::Box, 9, {}}) {
-            EXPECT_EQ(moved.speech(), keys.describeRing());
-        }
+        // Lifted and put back: the ring stays on that box.
+        keys.activate({Ring::Kind::Box, static_cast<std::int16_t>(m.from), {}});
+        keys.activate({Ring::Kind::Box, static_cast<std::int16_t>(m.from), {}});
+        ASSERT_EQ(keys.ring(), (Ring{Ring::Kind::Box, static_cast<std::int16_t>(m.from), {}}));
+        ASSERT_FALSE(keys.lifted());
+        const auto moved = keys.key(m.key);
+        EXPECT_EQ(keys.ring(), (Ring{Ring::Kind::Box, static_cast<std::int16_t>(m.to), {}}));
+        EXPECT_EQ(moved.speech(), keys.describeRing());
+        EXPECT_EQ(moved.speech().rfind(m.words, 0), 0U) << moved.speech();
     }
 }
 

@@ -532,15 +532,21 @@ describe("a screen reader", () => {
 });
 
 // Text on the board is never taken for a selection: a drag across the
-// instructions and a long press on them select nothing, in every engine; one
-// finger on the board starts no gesture of the browser's (touch-action: a
-// pinch zooms, nothing pans).
+// instructions and a long press on them select nothing, in every engine, and
+// the long press opens no menu of the browser's; one finger on the board
+// starts no gesture of the browser's (touch-action: a pinch zooms, nothing
+// pans). The long press is a finger held still where the engine takes touch
+// (Chromium over its DevTools protocol, Firefox ESR through puppeteer's
+// touchscreen); WebKit's driver gives the page no touch, so there it is the
+// mouse held down.
 describe("the board's text", () => {
   for (const browserName of S.ENGINES) {
     test(`is not selected by a drag or a long press (${browserName})`, async () => {
       const browser = await engine(browserName);
+      const finger = browserName !== "webkit";
       try {
-        const page = await S.openGame(browser, site.url, S.DEVICES.exact);
+        const page = await S.openGame(
+          browser, site.url, finger ? { ...S.DEVICES.exact, hasTouch: true } : S.DEVICES.exact);
         const info = await S.readPage(page);
         // The largest label: the instructions.
         const [, text] = Object.entries(info.controls)
@@ -551,19 +557,49 @@ describe("the board's text", () => {
         await page.mouse.down();
         await page.mouse.move(at(0.1, 0.8).x, at(0.1, 0.8).y, { steps: 5 });
         await page.mouse.up();
-        // A long press, held still.
-        await page.mouse.down();
-        await new Promise((resolve) => setTimeout(resolve, 1000));
-        await page.mouse.up();
+        // What the long press reaches: the kind of pointer, and each menu
+        // asked for, whether the page kept the browser's own from opening
+        // (seen on the window, after the board has had it).
+        await page.evaluate(() => {
+          window.longPress = { pointers: [], menus: [] };
+          window.addEventListener("pointerdown", (e) => window.longPress.pointers.push(e.pointerType), true);
+          window.addEventListener("contextmenu", (e) => window.longPress.menus.push(e.defaultPrevented));
+        });
+        // A long press on the middle of the text, held still.
+        const hold = () => new Promise((resolve) => setTimeout(resolve, 1000));
+        const middle = at(0.5, 0.5);
+        if (browserName === "chromium") {
+          await S.touch(page, "touchStart", [middle]);
+          await hold();
+          await S.touch(page, "touchEnd", []);
+        } else if (finger) {
+          const hand = S.finger(page);
+          await hand.down(middle);
+          await hold();
+          await hand.up();
+        } else {
+          await page.mouse.move(middle.x, middle.y);
+          await page.mouse.down();
+          await hold();
+          await page.mouse.up();
+        }
         const seen = await page.evaluate(() => {
           const board = getComputedStyle(document.getElementById("board"));
           return {
             selected: String(getSelection()),
             select: board.webkitUserSelect || board.userSelect,
             touch: board.touchAction,
+            pointer: window.longPress.pointers.at(-1),
+            menusOpened: window.longPress.menus.filter((prevented) => !prevented).length,
           };
         });
-        assert.deepEqual(seen, { selected: "", select: "none", touch: "pinch-zoom" });
+        assert.deepEqual(seen, {
+          selected: "",
+          select: "none",
+          touch: "pinch-zoom",
+          pointer: finger ? "touch" : "mouse",
+          menusOpened: 0,
+        });
         assert.deepEqual((await S.readPage(page)).shown, TRAY, "a box moved");
         await page.close();
       } finally {

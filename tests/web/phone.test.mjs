@@ -320,8 +320,14 @@ describe("the board arranged", () => {
     await page.close();
   });
 
+  // Left from the tray's top box: the answer slot beside it, on the design
+  // board and upright (the right pan is a row down there); sideways in a
+  // short window the answer slot stands above the tray, and the right pan
+  // beside it.
   test("the keys' left and right follow the screen as the board is arranged", async () => {
-    for (const [device, first] of [["exact", "Image9"], ["phonePortrait", "Image5"]]) {
+    for (const [device, first] of [
+      ["exact", "Image9"], ["phonePortrait", "Image9"], ["shortSideways", "Image5"],
+    ]) {
       const page = await S.openGame(chromium, site.url, S.DEVICES[device]);
       await page.focus("#board-keys");
       await page.keyboard.press("Space");

@@ -272,8 +272,11 @@ class Game {
         for (std::size_t i = 0; i < states.size(); ++i) {
             const ControlState& s = states[i];
             const Frame& design = controls_[i].rect;
-            const int dy =
-                layout::shownControl(a, layout::kStacking.at(i), design).top - design.top;
+            // Where the arrangement shows the control, it moves by this much;
+            // a control it shows nowhere keeps its own top (the page's style
+            // hides it).
+            const Frame shown = layout::shownControl(a, layout::kStacking.at(i), design);
+            const int dy = layout::shows(shown) ? shown.top - design.top : 0;
             json_.open('{')
                 .field("visible", s.visible)
                 .field("enabled", s.enabled)

@@ -397,12 +397,13 @@ std::vector<ControlData> boardControls()
             c.rect = {l.left, l.top, l.width, l.height};
             c.border = l.border;
             // Its picture is drawn as wide as the control less its frame,
-            // in each arrangement.
+            // in each arrangement; where an arrangement shows it nowhere
+            // (the scale's hidden pictures), as on the design board.
             std::vector<Width> widths;
             for (const layout::Arrangement& a : layout::kArrangements) {
                 const Frame shown = layout::shownControl(a, ref, c.rect);
-                widths.push_back(
-                    {size.width * layout::kTwipsPerPixel + shown.width - c.rect.width});
+                const int width = layout::shows(shown) ? shown.width : c.rect.width;
+                widths.push_back({size.width * layout::kTwipsPerPixel + width - c.rect.width});
             }
             c.sizes = pictureSizes(widths);
             break;

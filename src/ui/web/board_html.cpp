@@ -133,6 +133,12 @@ std::string arrangementStyle(const std::vector<ControlData>& controls,
         for (std::size_t i = 0; i < controls.size(); ++i) {
             const ControlData& d = controls[i];
             const Frame f = layout::shownControl(a, layout::kStacking.at(i), d.rect);
+            if (!layout::shows(f)) {
+                // Not in this arrangement (a hidden tally, a hidden picture
+                // of the scale): it shows nowhere, even if it were shown.
+                css += board + ">[data-key=\"" + d.key + "\"]{display:none}\n";
+                continue;
+            }
             const int top =
                 d.kind == layout::ControlKind::Image ? states[i].top + f.top - d.rect.top : f.top;
             // Another arrangement says only what differs from the design
