@@ -50,41 +50,40 @@ Session::Session()
 {
     shown_.reserve(layout::kStacking.size());
     for (const ControlRef& ref : layout::kStacking) {
-        shown_.push_back(shownNow(ref));
+        shown_.push_back(controlShown(form_, ref));
     }
 }
 
-Session::Shown Session::shownNow(const ControlRef& ref) const
+ControlShown controlShown(const Form1& form, const ControlRef& ref)
 {
-    Shown s;
+    ControlShown s;
     switch (ref.kind) {
     case ControlKind::Button: {
-        const Button& b = form_.button(ref);
+        const Button& b = form.button(ref);
         s.visible = b.visible;
         s.enabled = b.enabled;
         s.caption = b.caption;
         break;
     }
     case ControlKind::Label: {
-        const Label& l = form_.label(ref);
+        const Label& l = form.label(ref);
         s.visible = l.visible;
-        // A hidden label's caption (the game's secret counters) shows nowhere.
         if (l.visible) {
             s.caption = l.caption;
         }
         break;
     }
     case ControlKind::Image: {
-        const Image& img = form_.image(ref);
+        const Image& img = form.image(ref);
         s.visible = img.visible;
         s.enabled = img.enabled;
         s.top = static_cast<int>(img.top);
         s.picture = img.picture.asset;
         break;
     }
-    case ControlKind::Shape: s.visible = form_.Shape1.visible; break;
+    case ControlKind::Shape: s.visible = form.Shape1.visible; break;
     }
-    s.name = names::controlName(form_, ref);
+    s.name = names::controlName(form, ref);
     return s;
 }
 
@@ -106,14 +105,15 @@ Outcome Session::finish(const BoardKeys::Result& result)
     // Which buttons took clicks before this input.
     std::array<bool, layout::kButtons.size()> tookClicks{};
     for (std::size_t i = 0; i < layout::kButtons.size(); ++i) {
-        const Shown& was = shown_.at(stackingOf(layout::button(layout::kButtons.at(i).name)));
+        const ControlShown& was =
+            shown_.at(stackingOf(layout::button(layout::kButtons.at(i).name)));
         tookClicks.at(i) = was.visible && was.enabled;
     }
 
     for (std::size_t i = 0; i < layout::kStacking.size(); ++i) {
         const ControlRef& ref = layout::kStacking.at(i);
-        Shown now = shownNow(ref);
-        Shown& was = shown_.at(i);
+        ControlShown now = controlShown(form_, ref);
+        ControlShown& was = shown_.at(i);
         if (now == was) {
             continue;
         }

@@ -23,6 +23,21 @@
 
 namespace tarvoline {
 
+// What a front end shows of a control: shown, enabled (a button, an image),
+// an image's top (twips of the design board) and picture, a caption (a
+// button's, a shown label's: a hidden label's holds the game's secret
+// counters) and the name a screen reader gives it.
+struct ControlShown {
+    bool visible = false;
+    bool enabled = false;
+    int top = 0;
+    Asset picture = Asset::None;
+    std::string caption;
+    std::string name;
+    friend bool operator==(const ControlShown&, const ControlShown&) = default;
+};
+ControlShown controlShown(const Form1& form, const layout::ControlRef& ref);
+
 struct Outcome {
     // The input was the board's (a key the board did not take is the front
     // end's: Tab away from the board, say).
@@ -103,22 +118,11 @@ class Session {
     Outcome finish(const BoardKeys::Result& result);
     Frame shown(const Frame& board) const;
 
-    // What a front end shows of a control, as the last outcome left it.
-    struct Shown {
-        bool visible = false;
-        bool enabled = false;
-        int top = 0;
-        Asset picture = Asset::None;
-        std::string caption;
-        std::string name;
-        friend bool operator==(const Shown&, const Shown&) = default;
-    };
-    Shown shownNow(const layout::ControlRef& ref) const;
-
     Form1 form_;
     BoardKeys keys_{form_};
     std::size_t arrangement_ = 0;
-    std::vector<Shown> shown_;
+    // What each control showed at the last outcome.
+    std::vector<ControlShown> shown_;
     // Between focusIn and boardLeft: the ring moving by itself (off a box
     // that can no longer be taken) is said.
     bool boardFocused_ = false;

@@ -4,6 +4,7 @@
 
 #include "ui/arrangement.h"
 #include "ui/names.h"
+#include "ui/session.h"
 #include "ui/web/picture_files.h"
 
 #include <algorithm>
@@ -425,39 +426,21 @@ std::vector<ControlState> boardState(const Form1& form)
     std::vector<ControlState> out;
     out.reserve(layout::kStacking.size());
     for (const ControlRef& ref : layout::kStacking) {
+        const ControlShown shown = controlShown(form, ref);
         ControlState c;
-        switch (ref.kind) {
-        case ControlKind::Button: {
-            const Button& b = form.button(ref);
-            c.visible = b.visible;
-            c.enabled = b.enabled;
-            c.caption = b.caption;
-            break;
-        }
-        case ControlKind::Label: {
-            const Label& l = form.label(ref);
-            c.visible = l.visible;
-            // Hidden labels hold the game's secret counters.
-            if (l.visible) {
-                c.caption = l.caption;
-            }
-            break;
-        }
-        case ControlKind::Image: {
-            const Image& img = form.image(ref);
+        c.visible = shown.visible;
+        c.enabled = shown.enabled;
+        c.caption = shown.caption;
+        c.top = shown.top;
+        if (ref.kind == ControlKind::Image) {
+            // The picture's files, at the size the control draws it.
             const PictureSize size = pictureSize(imageLayout(ref));
-            c.visible = img.visible;
-            c.enabled = img.enabled;
-            c.top = img.top;
-            c.picture = pictureFile(img.picture.asset, size, 1);
+            c.picture = pictureFile(shown.picture, size, 1);
             if (!c.picture.empty()) {
-                c.srcset = srcset(img.picture.asset, size);
+                c.srcset = srcset(shown.picture, size);
             }
-            break;
         }
-        case ControlKind::Shape: c.visible = form.Shape1.visible; break;
-        }
-        c.name = names::controlName(form, ref);
+        c.name = shown.name;
         if (ref.kind == ControlKind::Image && namedByTheBoardsList(ref)) {
             c.name.clear(); // a picture left unnamed: the list says it
         }
