@@ -53,6 +53,22 @@ std::string escaped(std::string_view text)
     return out;
 }
 
+// An attribute's value, between double quotes: only "&" and the quote need
+// a character reference there (the pictures' sizes are full of "<" and ">").
+std::string attributeValue(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
 // numerator / denominator pixels, to six decimals at most ("12.066667px").
 std::string pixels(long long numerator, long long denominator)
 {
@@ -228,7 +244,7 @@ std::string element(const ControlData& d, const ControlState& s, const std::set<
                 laterPictures(s, {d.rect.width / layout::kTwipsPerPixel - frame,
                                   d.rect.height / layout::kTwipsPerPixel - frame});
             html += "<img draggable=\"false\" alt=\"" + escaped(s.name) + "\" data-picture=\"" +
-                    escaped(s.picture) + "\" sizes=\"" + escaped(d.sizes) + "\" " +
+                    escaped(s.picture) + "\" sizes=\"" + attributeValue(d.sizes) + "\" " +
                     (now ? "srcset" : "data-srcset") + "=\"" + s.srcset + "\"" +
                     (later.empty() ? "" : " data-later=\"" + later + "\"") + ">";
         }
@@ -250,8 +266,8 @@ std::string boardHtml(const std::vector<ControlData>& controls,
     constexpr int height = layout::kClientHeight / layout::kTwipsPerPixel;
     std::string html = "\n<img class=\"background\" alt=\"\" draggable=\"false\" width=\"" +
                        std::to_string(width) + "\" height=\"" + std::to_string(height) +
-                       "\" sizes=\"" + escaped(pictureSizes(backgroundWidths())) + "\" srcset=\"" +
-                       backgroundSrcset() + "\">\n";
+                       "\" sizes=\"" + attributeValue(pictureSizes(backgroundWidths())) +
+                       "\" srcset=\"" + backgroundSrcset() + "\">\n";
     std::set<std::string> drawn;
     for (const ControlState& s : states) {
         if (s.visible && !s.srcset.empty()) {
