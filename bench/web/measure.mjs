@@ -120,8 +120,9 @@ async function workerReady(page) {
   });
 }
 
-// Lighthouse's phone (its mobile preset's screen).
+// Lighthouse's phone (its mobile preset's screen), and its desktop preset's.
 const LH_PHONE = { width: 412, height: 823, deviceScaleFactor: 1.75, isMobile: true, hasTouch: true };
+const LH_DESKTOP = { width: 1350, height: 940, deviceScaleFactor: 1 };
 
 // The site and the floor page side by side in a folder of their own: the
 // floor saved at the bench's screen (floor.html) and at Lighthouse's phone
@@ -434,6 +435,42 @@ async function bytesBeforeReady(browser, host, file) {
   }
 }
 
+// The element of the largest contentful paint, as Chromium names it to the
+// page (its own PerformanceObserver entries, the last before the page is
+// ready and drawn), at the screen of Lighthouse's preset: Lighthouse 12.2's
+// own audit of it fails with today's Chromium, whose traces name a field
+// it reads (args.chrome_frame_reporter) args.frame_reporter.
+async function largestPaintElement(browser, host, file, device) {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setViewport(device);
+    await page.evaluateOnNewDocument(() => {
+      window.__largest = [];
+      new PerformanceObserver((list) => window.__largest.push(...list.getEntries()))
+        .observe({ type: "largest-contentful-paint", buffered: true });
+    });
+    await page.goto(host.url + file);
+    if (file === "") await page.waitForSelector('body[data-state="ready"]', { timeout: 30000 });
+    await S.pictureDrawn(page);
+    const element = await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() =>
+      setTimeout(() => {
+        const e = window.__largest.at(-1);
+        if (!e) return resolve("(none)");
+        const el = e.element;
+        const name = !el ? "(removed)" : el.tagName.toLowerCase() + (el.id ? `#${el.id}` : "") +
+          (el.classList.length ? `.${[...el.classList].join(".")}` : "") +
+          (el.parentElement?.dataset?.key ? ` in [data-key="${el.parentElement.dataset.key}"]` : "");
+        const url = e.url ? ` ${new URL(e.url).pathname.replace(/^\//, "")}` : "";
+        resolve(`${name}${url} (${Math.round(e.size)} px², at ${Math.round(e.startTime)} ms)`);
+      }, 0))));
+    await page.close();
+    return element;
+  } finally {
+    await context.close();
+  }
+}
+
 async function reportLighthouse(browser, root) {
   // gzip only: the static host of the figures to compare with.
   const host = await S.hostSite(root, { brotli: false });
@@ -453,7 +490,9 @@ async function reportLighthouse(browser, root) {
       for (let i = 0; preset === "mobile" && i < LH_RUNS; i++) {
         bytes.push(await bytesBeforeReady(browser, host, file));
       }
-      const lcpElement = runs[0].audits["largest-contentful-paint-element"];
+      const lcpAudit = runs[0].audits["largest-contentful-paint-element"];
+      const lcpElement = lcpAudit?.details?.items?.[0]?.items?.[0]?.node?.selector ??
+        await largestPaintElement(browser, host, file, preset === "mobile" ? LH_PHONE : LH_DESKTOP);
       rows.push({
         name: `${which} (${preset})`,
         score: median(runs.map((r) => r.categories.performance.score * 100)),
@@ -466,8 +505,7 @@ async function reportLighthouse(browser, root) {
         requests: median(requests.map((r) => r.length)),
         transferred: median(requests.map((r) => r.reduce((s, q) => s + (q.transferSize || 0), 0))),
         beforeReady: bytes.length ? median(bytes) : null,
-        lcpElement: lcpElement?.details?.items?.[0]?.items?.[0]?.node?.selector ??
-          (lcpElement?.errorMessage ? "(Lighthouse could not tell)" : "-"),
+        lcpElement,
       });
     }
     console.log("| | score | FCP | LCP | Speed Index | TBT | CLS | pictures at two densities | " +
