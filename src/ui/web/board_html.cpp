@@ -18,6 +18,7 @@
 #include "ui/web/board_data.h"
 #include "ui/web/picture_files.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -293,6 +294,53 @@ bool replace(std::string& page, std::string_view marker, const std::string& text
     return true;
 }
 
+// The page as it is served: without the comments written for whoever reads
+// its template, neither its markup's (<!-- -->) that stand on lines of
+// their own nor its script's lines that are comments (//). Every other line
+// stays as it is.
+std::string withoutComments(std::string_view page)
+{
+    std::string out;
+    out.reserve(page.size());
+    bool inComment = false;
+    std::size_t at = 0;
+    while (at < page.size()) {
+        const std::size_t end = std::min(page.find('\n', at), page.size());
+        const std::string_view line = page.substr(at, end - at);
+        at = end + 1;
+        const std::size_t first = line.find_first_not_of(" \t");
+        const std::string_view text =
+            first == std::string_view::npos ? std::string_view{} : line.substr(first);
+        const bool closes = line.find("-->") != std::string_view::npos;
+        if (inComment) {
+            inComment = !closes;
+            // What follows the comment on its last line stays.
+            if (closes && line.find_first_not_of(" \t", line.find("-->") + 3) != line.npos) {
+                out += line.substr(line.find("-->") + 3);
+                out += '\n';
+            }
+            continue;
+        }
+        if (text.starts_with("//")) {
+            continue;
+        }
+        if (text.starts_with("<!--")) {
+            if (!closes) {
+                inComment = true;
+                continue;
+            }
+            if (text.ends_with("-->") && text.find("-->") == text.size() - 3) {
+                continue;
+            }
+        }
+        out += line;
+        if (end < page.size()) {
+            out += '\n';
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 } // namespace tarvoline::web
@@ -321,7 +369,7 @@ int main(int argc, char** argv)
         return 1;
     }
     std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
-    out << page;
+    out << web::withoutComments(page);
     out.close();
     if (!out) {
         std::cerr << "tarvoline-web-board: cannot write " << argv[2] << "\n";
