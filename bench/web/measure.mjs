@@ -17,8 +17,9 @@
 // floor page saved at Lighthouse's phone screen, then with its desktop
 // preset for the game (the page's other categories are held in the tests,
 // tests/web/lighthouse.test.mjs). Beside Lighthouse's figures: how many
-// pictures the page asked for at two densities, and the bytes sent before
-// the board was ready, at the same phone screen.
+// pictures the page asked for at two densities, the bytes sent before the
+// board was ready, at the same phone screen, and the element of the
+// largest contentful paint.
 //
 //   node bench/web/measure.mjs <site folder>
 //   (RUNS=15, PARTS=visit,load,drag,lighthouse, THROTTLE=4,1 and LH_RUNS=5
@@ -448,14 +449,22 @@ async function largestPaintElement(browser, host, file, device) {
     await page.setViewport(device);
     await page.evaluateOnNewDocument(() => {
       window.__largest = [];
-      new PerformanceObserver((list) => window.__largest.push(...list.getEntries()))
-        .observe({ type: "largest-contentful-paint", buffered: true });
+      window.__largestObserver = new PerformanceObserver((list) => window.__largest.push(...list.getEntries()));
+      window.__largestObserver.observe({ type: "largest-contentful-paint", buffered: true });
     });
     await page.goto(host.url + file);
     if (file === "") await page.waitForSelector('body[data-state="ready"]', { timeout: 30000 });
     await S.pictureDrawn(page);
+    // A paint's entry comes once the frame is on the screen.
+    await page.waitForFunction(() => {
+      window.__largest.push(...window.__largestObserver.takeRecords());
+      return window.__largest.length > 0;
+    }, { timeout: 5000 }).catch(() => null);
+    // Two frames on: the board's last pictures drawn, and their entries
+    // taken even if the observer has not had them yet.
     const element = await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() =>
-      setTimeout(() => {
+      requestAnimationFrame(() => setTimeout(() => {
+        window.__largest.push(...window.__largestObserver.takeRecords());
         const e = window.__largest.at(-1);
         if (!e) return resolve("(none)");
         const el = e.element;
@@ -464,7 +473,7 @@ async function largestPaintElement(browser, host, file, device) {
           (el.parentElement?.dataset?.key ? ` in [data-key="${el.parentElement.dataset.key}"]` : "");
         const url = e.url ? ` ${new URL(e.url).pathname.replace(/^\//, "")}` : "";
         resolve(`${name}${url} (${Math.round(e.size)} px², at ${Math.round(e.startTime)} ms)`);
-      }, 0))));
+      }, 0)))));
     await page.close();
     return element;
   } finally {
