@@ -17,8 +17,9 @@
 // floor page saved at Lighthouse's phone screen, then with its desktop
 // preset for the game (the page's other categories are held in the tests,
 // tests/web/lighthouse.test.mjs). Beside Lighthouse's figures: how many
-// pictures the page asked for at two densities, and the bytes sent before
-// the board was ready, at the same phone screen.
+// pictures the page asked for at two densities, the bytes sent before the
+// board was ready, at the same phone screen, and the element of the
+// largest contentful paint.
 //
 //   node bench/web/measure.mjs <site folder>
 //   (RUNS=15, PARTS=visit,load,drag,lighthouse, THROTTLE=4,1 and LH_RUNS=5
@@ -68,7 +69,8 @@ function probe() {
     };
   }
   const loaded = new Promise((resolve) => {
-    const game = () => document.querySelector('script[src="game.js"]') !== null;
+    // The game's page has its first frame's script; the floor has none.
+    const game = () => document.getElementById("arrangement-media") !== null;
     const check = () => {
       if (!document.body) return false;
       if (game() ? document.body.dataset.state === "ready" : document.readyState === "complete") {
@@ -120,8 +122,9 @@ async function workerReady(page) {
   });
 }
 
-// Lighthouse's phone (its mobile preset's screen).
+// Lighthouse's phone (its mobile preset's screen), and its desktop preset's.
 const LH_PHONE = { width: 412, height: 823, deviceScaleFactor: 1.75, isMobile: true, hasTouch: true };
+const LH_DESKTOP = { width: 1350, height: 940, deviceScaleFactor: 1 };
 
 // The site and the floor page side by side in a folder of their own: the
 // floor saved at the bench's screen (floor.html) and at Lighthouse's phone
@@ -434,6 +437,50 @@ async function bytesBeforeReady(browser, host, file) {
   }
 }
 
+// The element of the largest contentful paint, as Chromium names it to the
+// page (its own PerformanceObserver entries, the last before the page is
+// ready and drawn), at the screen of Lighthouse's preset: Lighthouse 12.2's
+// own audit of it fails with today's Chromium, whose traces name a field
+// it reads (args.chrome_frame_reporter) args.frame_reporter.
+async function largestPaintElement(browser, host, file, device) {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setViewport(device);
+    await page.evaluateOnNewDocument(() => {
+      window.__largest = [];
+      window.__largestObserver = new PerformanceObserver((list) => window.__largest.push(...list.getEntries()));
+      window.__largestObserver.observe({ type: "largest-contentful-paint", buffered: true });
+    });
+    await page.goto(host.url + file);
+    if (file === "") await page.waitForSelector('body[data-state="ready"]', { timeout: 30000 });
+    await S.pictureDrawn(page);
+    // A paint's entry comes once the frame is on the screen.
+    await page.waitForFunction(() => {
+      window.__largest.push(...window.__largestObserver.takeRecords());
+      return window.__largest.length > 0;
+    }, { timeout: 5000 }).catch(() => null);
+    // Two frames on: the board's last pictures drawn, and their entries
+    // taken even if the observer has not had them yet.
+    const element = await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() =>
+      requestAnimationFrame(() => setTimeout(() => {
+        window.__largest.push(...window.__largestObserver.takeRecords());
+        const e = window.__largest.at(-1);
+        if (!e) return resolve("(none)");
+        const el = e.element;
+        const name = !el ? "(removed)" : el.tagName.toLowerCase() + (el.id ? `#${el.id}` : "") +
+          (el.classList.length ? `.${[...el.classList].join(".")}` : "") +
+          (el.parentElement?.dataset?.key ? ` in [data-key="${el.parentElement.dataset.key}"]` : "");
+        const url = e.url ? ` ${new URL(e.url).pathname.replace(/^\//, "")}` : "";
+        resolve(`${name}${url} (${Math.round(e.size)} px², at ${Math.round(e.startTime)} ms)`);
+      }, 0)))));
+    await page.close();
+    return element;
+  } finally {
+    await context.close();
+  }
+}
+
 async function reportLighthouse(browser, root) {
   // gzip only: the static host of the figures to compare with.
   const host = await S.hostSite(root, { brotli: false });
@@ -453,7 +500,9 @@ async function reportLighthouse(browser, root) {
       for (let i = 0; preset === "mobile" && i < LH_RUNS; i++) {
         bytes.push(await bytesBeforeReady(browser, host, file));
       }
-      const lcpElement = runs[0].audits["largest-contentful-paint-element"];
+      const lcpAudit = runs[0].audits["largest-contentful-paint-element"];
+      const lcpElement = lcpAudit?.details?.items?.[0]?.items?.[0]?.node?.selector ??
+        await largestPaintElement(browser, host, file, preset === "mobile" ? LH_PHONE : LH_DESKTOP);
       rows.push({
         name: `${which} (${preset})`,
         score: median(runs.map((r) => r.categories.performance.score * 100)),
@@ -466,8 +515,7 @@ async function reportLighthouse(browser, root) {
         requests: median(requests.map((r) => r.length)),
         transferred: median(requests.map((r) => r.reduce((s, q) => s + (q.transferSize || 0), 0))),
         beforeReady: bytes.length ? median(bytes) : null,
-        lcpElement: lcpElement?.details?.items?.[0]?.items?.[0]?.node?.selector ??
-          (lcpElement?.errorMessage ? "(Lighthouse could not tell)" : "-"),
+        lcpElement,
       });
     }
     console.log("| | score | FCP | LCP | Speed Index | TBT | CLS | pictures at two densities | " +

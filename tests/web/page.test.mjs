@@ -9,6 +9,7 @@ import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
+import http from "node:http";
 import os from "node:os";
 import path from "node:path";
 import * as S from "./support.mjs";
@@ -451,6 +452,80 @@ describe("before the core is in", () => {
       await held.close();
     }
   });
+
+  // A slow link: the page's text comes in two parts, the board first and
+  // the lines that place it later, and the faces only once the board is
+  // drawn. Nothing on the board moves from the first frame it is drawn in
+  // to the ready board, by Chromium's own record of layout shifts, at
+  // Lighthouse's phone and on a desktop.
+  for (const [name, device] of [["a phone", { width: 412, height: 823, deviceScaleFactor: 1.75, isMobile: true,
+    hasTouch: true }], ["a desktop", S.DEVICES.desktop]]) {
+    test(`on a slow link, on ${name}, nothing on the board moves from its first frame to the ready board`, async () => {
+      const page = fs.readFileSync(path.join(S.SITE, "index.html"), "utf8");
+      const cut = page.indexOf('<div id="board-keys"');
+      assert.ok(cut > page.indexOf('<div id="board"'));
+      let sendRest;
+      const rest = new Promise((resolve) => { sendRest = resolve; });
+      const server = http.createServer(async (req, res) => {
+        if (req.url === "/" || req.url === "/index.html") {
+          res.writeHead(200, { "Content-Type": "text/html; charset=utf-8", "Cache-Control": "no-store" });
+          res.write(page.slice(0, cut));
+          await rest;
+          res.end(page.slice(cut));
+          return;
+        }
+        const answer = await fetch(new URL(req.url, site.url));
+        res.writeHead(answer.status, { "Content-Type": answer.headers.get("content-type") ?? "" });
+        res.end(Buffer.from(await answer.arrayBuffer()));
+      });
+      await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+      const context = await chromium.createBrowserContext();
+      try {
+        const tab = await context.newPage();
+        await tab.setViewport(device);
+        await tab.evaluateOnNewDocument(() => {
+          window.__shifts = [];
+          new PerformanceObserver((list) => {
+            for (const e of list.getEntries()) {
+              // Words alone, laid out in another face while the page's is
+              // on its way and drawn in nobody's sight (font-display:
+              // block), then in the page's: not a move a player sees.
+              if (e.sources.every((s) => s.node?.nodeType === Node.TEXT_NODE)) continue;
+              window.__shifts.push(e.sources.map((s) => s.node?.dataset?.key ?? s.node?.nodeName ?? "?")
+                .join(" ") + ` ${e.value.toFixed(4)}`);
+            }
+          }).observe({ type: "layout-shift", buffered: true });
+        });
+        const faces = [];
+        await tab.setRequestInterception(true);
+        tab.on("request", (request) => {
+          if (request.url().endsWith(".woff2")) faces.push(request);
+          else request.continue();
+        });
+        const frame = () => tab.evaluate(() => new Promise((resolve) =>
+          requestAnimationFrame(() => requestAnimationFrame(resolve))));
+        const opened = tab.goto(`http://127.0.0.1:${server.address().port}/`);
+        // The board read and the page's style in: drawn as it stands.
+        await tab.waitForFunction(() => document.querySelector('#board > [data-key="Label5"]') !== null &&
+          Array.from(document.styleSheets).some((sheet) => /style\.css$/.test(sheet.href ?? "")));
+        await frame();
+        sendRest();
+        await tab.waitForFunction(() => document.getElementById("board").dataset.arrangement !== undefined);
+        await frame();
+        while (faces.length < 2) await new Promise((resolve) => setTimeout(resolve, 50));
+        for (const face of faces) await face.continue();
+        await opened;
+        await tab.waitForSelector('body[data-state="ready"]', { timeout: 30000 });
+        await S.pictureDrawn(tab);
+        await frame();
+        assert.deepEqual(await tab.evaluate(() => window.__shifts), []);
+      } finally {
+        await context.close();
+        server.closeAllConnections();
+        await new Promise((resolve) => server.close(resolve));
+      }
+    });
+  }
 });
 
 describe("the pointer", () => {

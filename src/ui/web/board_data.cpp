@@ -68,13 +68,21 @@ const char* alignName(layout::Align a)
     return "left";
 }
 
-// part / whole as a percentage, cut to four decimals ("34.2171").
+// part / whole as a percentage, cut to four decimals, with no zeros after
+// the last digit that counts ("34.2171", "34.2", "100").
 std::string share(long long part, long long whole)
 {
     const long long tenThousandths = part * 1000000 / whole;
-    std::string fraction = std::to_string(tenThousandths % 10000);
-    fraction.insert(0, 4 - fraction.size(), '0');
-    return std::to_string(tenThousandths / 10000) + "." + fraction;
+    std::string text = std::to_string(tenThousandths / 10000);
+    if (const long long fraction = tenThousandths % 10000; fraction != 0) {
+        std::string digits = std::to_string(fraction);
+        digits.insert(0, 4 - digits.size(), '0');
+        while (digits.back() == '0') {
+            digits.pop_back();
+        }
+        text += "." + digits;
+    }
+    return text;
 }
 
 // A window's shape, width / height, as a fraction in lowest terms.

@@ -18,6 +18,7 @@
 #include "ui/web/board_data.h"
 #include "ui/web/picture_files.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -46,6 +47,22 @@ std::string escaped(std::string_view text)
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;
         case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+// An attribute's value, between double quotes: only "&" and the quote need
+// a character reference there (the pictures' sizes are full of "<" and ">").
+std::string attributeValue(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
         case '"': out += "&quot;"; break;
         default: out += c;
         }
@@ -235,7 +252,7 @@ std::string element(const ControlData& d, const ControlState& s, const std::set<
                 laterPictures(s, {d.rect.width / layout::kTwipsPerPixel - frame,
                                   d.rect.height / layout::kTwipsPerPixel - frame});
             html += "<img draggable=\"false\" alt=\"" + escaped(s.name) + "\" data-picture=\"" +
-                    escaped(s.picture) + "\" sizes=\"" + escaped(d.sizes) + "\" " +
+                    escaped(s.picture) + "\" sizes=\"" + attributeValue(d.sizes) + "\" " +
                     (now ? "srcset" : "data-srcset") + "=\"" + s.srcset + "\"" +
                     (later.empty() ? "" : " data-later=\"" + later + "\"") + ">";
         }
@@ -257,8 +274,8 @@ std::string boardHtml(const std::vector<ControlData>& controls,
     constexpr int height = layout::kClientHeight / layout::kTwipsPerPixel;
     std::string html = "\n<img class=\"background\" alt=\"\" draggable=\"false\" width=\"" +
                        std::to_string(width) + "\" height=\"" + std::to_string(height) +
-                       "\" sizes=\"" + escaped(pictureSizes(backgroundWidths())) + "\" srcset=\"" +
-                       backgroundSrcset() + "\">\n";
+                       "\" sizes=\"" + attributeValue(pictureSizes(backgroundWidths())) +
+                       "\" srcset=\"" + backgroundSrcset() + "\">\n";
     std::set<std::string> drawn;
     for (const ControlState& s : states) {
         if (s.visible && !s.srcset.empty()) {
@@ -282,6 +299,53 @@ bool replace(std::string& page, std::string_view marker, const std::string& text
     }
     page.replace(at, marker.size(), text);
     return true;
+}
+
+// The page as it is served: without the comments written for whoever reads
+// its template, neither its markup's (<!-- -->) that stand on lines of
+// their own nor its script's lines that are comments (//). Every other line
+// stays as it is.
+std::string withoutComments(std::string_view page)
+{
+    std::string out;
+    out.reserve(page.size());
+    bool inComment = false;
+    std::size_t at = 0;
+    while (at < page.size()) {
+        const std::size_t end = std::min(page.find('\n', at), page.size());
+        const std::string_view line = page.substr(at, end - at);
+        at = end + 1;
+        const std::size_t first = line.find_first_not_of(" \t");
+        const std::string_view text =
+            first == std::string_view::npos ? std::string_view{} : line.substr(first);
+        const bool closes = line.find("-->") != std::string_view::npos;
+        if (inComment) {
+            inComment = !closes;
+            // What follows the comment on its last line stays.
+            if (closes && line.find_first_not_of(" \t", line.find("-->") + 3) != line.npos) {
+                out += line.substr(line.find("-->") + 3);
+                out += '\n';
+            }
+            continue;
+        }
+        if (text.starts_with("//")) {
+            continue;
+        }
+        if (text.starts_with("<!--")) {
+            if (!closes) {
+                inComment = true;
+                continue;
+            }
+            if (text.ends_with("-->") && text.find("-->") == text.size() - 3) {
+                continue;
+            }
+        }
+        out += line;
+        if (end < page.size()) {
+            out += '\n';
+        }
+    }
+    return out;
 }
 
 } // namespace
@@ -312,7 +376,7 @@ int main(int argc, char** argv)
         return 1;
     }
     std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
-    out << page;
+    out << web::withoutComments(page);
     out.close();
     if (!out) {
         std::cerr << "tarvoline-web-board: cannot write " << argv[2] << "\n";

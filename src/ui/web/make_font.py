@@ -8,7 +8,9 @@ the page can show.
 
 Every character of the text files (the captions, the names, the page, its style and
 script), and printable ASCII, is kept, with the glyphs the face's shaping
-rules need to join them (initial, medial and final forms, ligatures, marks).
+rules need to join them (initial, medial and final forms, ligatures, marks):
+the rules a browser applies by itself, not the alternates and swashes a page
+would have to ask for (the page asks for none).
 Needs fontTools with Brotli (Debian: python3-fonttools, python3-brotli).
 """
 
@@ -45,8 +47,9 @@ def main(argv):
             print("make_font.py: no text file %s" % path, file=sys.stderr)
             return 1
     options = subset.Options()
-    # Every shaping feature the face has: Arabic joins through them.
-    options.layout_features = ["*"]
+    # fontTools' own list of features is every one a browser applies
+    # unasked (Arabic joining and marks, ligatures, kerning, contextual
+    # forms): the only ones the page's texts are drawn with.
     options.name_IDs = ["*"]
     options.name_languages = ["*"]
     options.notdef_outline = True
