@@ -69,8 +69,7 @@ function probe() {
     };
   }
   const loaded = new Promise((resolve) => {
-    // The game's page has its first frame's script; the floor has none.
-    const game = () => document.getElementById("arrangement-media") !== null;
+    const game = () => document.querySelector('script[src="game.js"]') !== null;
     const check = () => {
       if (!document.body) return false;
       if (game() ? document.body.dataset.state === "ready" : document.readyState === "complete") {
