@@ -41,6 +41,11 @@ bool isBubble(const ControlRef& ref)
 
 } // namespace
 
+std::string Outcome::step() const
+{
+    return joined({&said, &ring});
+}
+
 std::string Outcome::speech() const
 {
     return joined({&said, &ring, &after});
@@ -95,8 +100,8 @@ Outcome Session::finish(const BoardKeys::Result& result)
     out.said = result.said;
     out.ring = result.ring;
     // After a click, a tick or a drop the ring leaves a box that can no
-    // longer be taken: where it is now is what is said.
-    // Said where the board has the keyboard's focus (the ring is its focus).
+    // longer be taken: where it is now is said, where the board has the
+    // keyboard's focus (the ring is its focus).
     const BoardKeys::Result moved = keys_.refresh();
     if (!moved.ring.empty() && boardFocused_) {
         out.ring = moved.ring;
@@ -205,16 +210,9 @@ Outcome Session::moveBy(int dx, int dy)
         return finish({});
     }
     const BoardKeys::Result r = keys_.moveBy(dx, dy);
-    if (!r.handled) {
-        // A pointer's move changes nothing unless it makes the press a drag:
-        // no need to look at every control at each move.
-        Outcome out;
-        out.lifted = keys_.lifted();
-        out.ringFrame = shown(keys_.ringFrame());
-        out.ghostFrame = out.lifted ? shown(keys_.ghostFrame()) : Frame{};
-        return out;
-    }
-    return finish(r);
+    // A pointer's move changes nothing unless it makes the press a drag: the
+    // controls are not looked at on every move of a drag.
+    return r.handled ? finish(r) : Outcome{};
 }
 
 Outcome Session::release(int x, int y)

@@ -69,7 +69,9 @@ struct Outcome {
     std::vector<FocusMove> focus;
     bool ended = false;
 
-    // Every word, as one sentence (for a front end that says it all at once).
+    // What the input did and the ring's place, as one sentence (for a front
+    // end that says them together); every word, with the bubble's last.
+    std::string step() const;
     std::string speech() const;
 };
 
@@ -113,10 +115,12 @@ class Session {
     // the keys' Left and Right follow it, and the outcome's frames are in it.
     void setArrangement(std::size_t index);
     std::size_t arrangement() const { return arrangement_; }
+    // Where a rectangle of the board is shown in that arrangement; empty
+    // stays empty.
+    Frame shown(const Frame& board) const;
 
   private:
     Outcome finish(const BoardKeys::Result& result);
-    Frame shown(const Frame& board) const;
 
     Form1 form_;
     BoardKeys keys_{form_};

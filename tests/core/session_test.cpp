@@ -5,7 +5,6 @@
 // the arrangement shown), and the board placed on a page.
 #include "board_fixture.h"
 #include "ui/arrangement.h"
-#include "ui/names.h"
 #include "ui/session.h"
 
 #include <gtest/gtest.h>
@@ -98,9 +97,9 @@ TEST(Session, EachButtonSaysWhatItDidAndHandsTheFocusOn)
 {
     Session s;
     boxToLeftPan(s);
+    // One box against none: the left pan is heavier, whatever the selectors.
     const Outcome first = s.click(ButtonName::Command1);
-    EXPECT_EQ(first.said, names::weighingResult(s.form()));
-    EXPECT_FALSE(first.said.empty());
+    EXPECT_EQ(first.said, "مال الميزان: الكفة اليسرى أثقل");
     // Gone grey under the focus: the second weighing takes it.
     ASSERT_EQ(first.focus.size(), 1U);
     EXPECT_EQ(first.focus[0].from, ButtonName::Command1);
@@ -148,8 +147,7 @@ TEST(Session, ABubbleIsSaidLastOnceWhenItShows)
     s.key(K::Next);
     const Outcome win = s.key(K::Activate);
     ASSERT_TRUE(f.Image7[1].visible);
-    EXPECT_EQ(win.after, names::controlName(f, layout::image(layout::ImageName::Image7, 1)));
-    EXPECT_FALSE(win.after.empty());
+    EXPECT_EQ(win.after, "أحسنت، ممتاز");
     EXPECT_EQ(win.speech().substr(win.speech().size() - win.after.size()), win.after);
     // Still showing: not said again.
     EXPECT_EQ(s.tick(1).after, "");

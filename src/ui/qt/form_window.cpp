@@ -332,9 +332,7 @@ bool FormWindow::boardKey(BoardKey key)
 void FormWindow::present(const Outcome& outcome)
 {
     sync(outcome.focus);
-    const std::string step = outcome.said.empty()   ? outcome.ring
-                             : outcome.ring.empty() ? outcome.said
-                                                    : outcome.said + ". " + outcome.ring;
+    const std::string step = outcome.step();
     if (!step.empty()) {
         if (board_->hasFocus()) {
             // On the ring's item, when the ring came to another one.

@@ -296,25 +296,20 @@ class Game {
     // ---- The board on the page -----------------------------------------------
     // The board fitted to a window of this size (CSS pixels): the
     // arrangement, the scale, where the board stands, whether the page
-    // scrolls and how high it then is; "arranged" when the arrangement is
-    // not the one shown before (the keys follow it from now on).
+    // scrolls and how high it then is. The keys follow the arrangement
+    // from now on.
     const char* view(double width, double height)
     {
-        const layout::PageView before = view_;
         view_ = layout::pageView(width, height, view_, !form().ended());
-        const bool arranged = view_.arrangement != before.arrangement || before.windowWidth < 0;
         session_.setArrangement(view_.arrangement);
         const layout::Arrangement& a = layout::kArrangements.at(view_.arrangement);
         return json_.open('{')
             .field("arrangement", a.name)
-            .field("arranged", arranged)
             .field("scale", view_.scale)
             .field("left", view_.left)
             .field("top", view_.top)
             .field("scrolls", view_.scrolls)
             .field("pageHeight", view_.pageHeight)
-            .field("width", static_cast<double>(a.width) / layout::kTwipsPerPixel)
-            .field("height", static_cast<double>(a.height) / layout::kTwipsPerPixel)
             .close('}')
             .finish(out_);
     }
@@ -336,7 +331,7 @@ class Game {
             json_.open('{')
                 .field("id", id)
                 .field("item", static_cast<int>(itemRings_.size()) - 1)
-                .field("frame", shown(keys.itemFrame(item)))
+                .field("frame", session_.shown(keys.itemFrame(item)))
                 .field("name", current ? keys.describeRing() : keys.itemName(item))
                 .field("current", current)
                 .close('}');
@@ -396,11 +391,6 @@ class Game {
                 .close('}');
         }
         return json_.close(']').field("ended", o.ended).close('}').finish(out_);
-    }
-    Frame shown(const Frame& f) const
-    {
-        return f.width == 0 ? f
-                            : layout::shownFrame(layout::kArrangements.at(view_.arrangement), f);
     }
 
     Session session_;

@@ -232,6 +232,7 @@
 
   // Draws every control the core says changed (all of them when `all`).
   function render(changed, all = false) {
+    if (!all && changed.length === 0) return;
     const states = game.state();
     for (const i of all ? states.keys() : changed) {
       const c = controls[i];
