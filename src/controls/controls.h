@@ -45,6 +45,7 @@ struct Frame {
     {
         return x >= left && x < left + width && y >= top && y < top + height;
     }
+    friend bool operator==(const Frame&, const Frame&) = default;
 };
 
 struct Image {

@@ -299,6 +299,45 @@ inline constexpr ShapeLayout kShape{5280, 4080, 135, 135, {0xFF, 0x00, 0x00}};
 
 inline constexpr int kTimerInterval = 6000; // both selector timers, from start-up
 
+// ---- Looking a control up in the tables ------------------------------------
+
+// The row of a table (kButtons, kLabels, kImages, kSlots) for a control;
+// null where the table has none.
+template <typename Table>
+constexpr const typename Table::value_type* findLayout(const Table& table, const ControlRef& ref)
+{
+    for (const auto& l : table) {
+        if (static_cast<std::uint8_t>(l.name) == ref.name) {
+            if constexpr (requires { l.index; }) {
+                if (l.index != ref.index) {
+                    continue;
+                }
+            }
+            return &l;
+        }
+    }
+    return nullptr;
+}
+
+// A control's rectangle as the design places it; empty for a control the
+// tables do not have.
+constexpr Frame designFrame(const ControlRef& ref)
+{
+    const auto frame = [](const auto* l) {
+        return l == nullptr ? Frame{} : Frame{l->left, l->top, l->width, l->height};
+    };
+    switch (ref.kind) {
+    case ControlKind::Button: return frame(findLayout(kButtons, ref));
+    case ControlKind::Label: return frame(findLayout(kLabels, ref));
+    case ControlKind::Image:
+        return ref.name == static_cast<std::uint8_t>(ImageName::Image3)
+                   ? frame(findLayout(kSlots, ref))
+                   : frame(findLayout(kImages, ref));
+    case ControlKind::Shape: return {kShape.left, kShape.top, kShape.width, kShape.height};
+    }
+    return {};
+}
+
 // ---- Stacking, front to back --------------------------------------------------
 
 constexpr std::array<ControlRef, 60> makeStacking()
@@ -352,8 +391,25 @@ constexpr std::array<ControlRef, 60> makeStacking()
 }
 inline constexpr std::array<ControlRef, 60> kStacking = makeStacking();
 
-// Keyboard focus moves among the shown, enabled buttons in this order.
-inline constexpr std::array<ButtonName, 4> kFocusOrder{ButtonName::Command1, ButtonName::Command2,
-                                                       ButtonName::Command3, ButtonName::Command5};
+// The tab order: the buttons by their tab index (a hidden or grey one is
+// passed over), then the board. Both front ends and the session's hand-on of
+// the focus follow this one list.
+constexpr std::array<ButtonName, kButtons.size()> makeTabOrder()
+{
+    std::array<ButtonLayout, kButtons.size()> sorted = kButtons;
+    for (std::size_t i = 1; i < sorted.size(); ++i) {
+        for (std::size_t k = i; k > 0 && sorted[k].tabIndex < sorted[k - 1].tabIndex; --k) {
+            const ButtonLayout t = sorted[k];
+            sorted[k] = sorted[k - 1];
+            sorted[k - 1] = t;
+        }
+    }
+    std::array<ButtonName, kButtons.size()> order{};
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        order[i] = sorted[i].name;
+    }
+    return order;
+}
+inline constexpr std::array<ButtonName, kButtons.size()> kTabOrder = makeTabOrder();
 
 } // namespace tarvoline::layout

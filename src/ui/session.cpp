@@ -51,12 +51,34 @@ std::string Outcome::speech() const
     return joined({&said, &ring, &after});
 }
 
-Session::Session()
+const ControlShown* Outcome::change(std::size_t index) const
 {
-    shown_.reserve(layout::kStacking.size());
-    for (const ControlRef& ref : layout::kStacking) {
-        shown_.push_back(controlShown(form_, ref));
+    for (const Change& c : changed) {
+        if (c.index == index) {
+            return &c.now;
+        }
     }
+    return nullptr;
+}
+
+Session::Session() : Session([](Form1&) {})
+{
+}
+
+Session::Session(const std::function<void(Form1&)>& prepare)
+{
+    prepare(form_);
+    listenToTimers();
+    shown_.reserve(layout::kStacking.size());
+    for (std::size_t i = 0; i < layout::kStacking.size(); ++i) {
+        shown_.push_back(shownNow(i));
+    }
+}
+
+void Session::listenToTimers()
+{
+    form_.Timer1.onIntervalChanged = [this](int ms) { timerSets_.push_back({1, ms}); };
+    form_.Timer2.onIntervalChanged = [this](int ms) { timerSets_.push_back({2, ms}); };
 }
 
 ControlShown controlShown(const Form1& form, const ControlRef& ref)
@@ -92,7 +114,52 @@ ControlShown controlShown(const Form1& form, const ControlRef& ref)
     return s;
 }
 
-Outcome Session::finish(const BoardKeys::Result& result)
+ControlShown Session::shownNow(std::size_t index) const
+{
+    const ControlRef& ref = layout::kStacking.at(index);
+    ControlShown s = controlShown(form_, ref);
+    if (ref.kind == ControlKind::Image) {
+        // Where the arrangement shows the image, it moves by as much as its
+        // design place does; one it shows nowhere keeps its own top (and is
+        // not drawn).
+        const Frame design = layout::designFrame(ref);
+        const Frame there =
+            layout::shownControl(layout::kArrangements.at(arrangement_), ref, design);
+        if (layout::shows(there)) {
+            s.top += there.top - design.top;
+        }
+    }
+    return s;
+}
+
+std::vector<BoardItem> Session::boardItems() const
+{
+    using RingKind = BoardKeys::Ring::Kind;
+    std::vector<BoardItem> items;
+    if (form_.ended()) {
+        return items;
+    }
+    const BoardKeys::Ring r = keys_.ring();
+    const auto add = [&](std::string id, const BoardKeys::Ring& item) {
+        const bool current = item == r;
+        items.push_back({item, std::move(id), shown(keys_.itemFrame(item)),
+                         current ? keys_.describeRing() : keys_.itemName(item), current});
+    };
+    for (std::int16_t s = 0; s < layout::kSlotCount; ++s) {
+        if (form_.Image3.at(static_cast<std::size_t>(s)).visible) {
+            add("box-" + std::to_string(s), {RingKind::Box, s, {}});
+        }
+    }
+    for (const layout::ImageName zone : BoardKeys::kStops) {
+        add("zone-Image" + std::to_string(static_cast<int>(zone) + 1), {RingKind::Zone, -1, zone});
+    }
+    if (keys_.lifted()) {
+        add("back", {RingKind::Back, keys_.liftedSlot(), {}});
+    }
+    return items;
+}
+
+Outcome Session::finish(const BoardKeys::Result& result, bool all)
 {
     Outcome out;
     out.handled = result.handled;
@@ -108,26 +175,27 @@ Outcome Session::finish(const BoardKeys::Result& result)
     }
 
     // Which buttons took clicks before this input.
-    std::array<bool, layout::kButtons.size()> tookClicks{};
-    for (std::size_t i = 0; i < layout::kButtons.size(); ++i) {
-        const ControlShown& was =
-            shown_.at(stackingOf(layout::button(layout::kButtons.at(i).name)));
-        tookClicks.at(i) = was.visible && was.enabled;
+    const auto tookClicks = [this](ButtonName b) {
+        const ControlShown& was = shown_.at(stackingOf(layout::button(b)));
+        return was.visible && was.enabled;
+    };
+    std::array<bool, layout::kTabOrder.size()> before{};
+    for (std::size_t i = 0; i < layout::kTabOrder.size(); ++i) {
+        before.at(i) = tookClicks(layout::kTabOrder.at(i));
     }
 
     for (std::size_t i = 0; i < layout::kStacking.size(); ++i) {
-        const ControlRef& ref = layout::kStacking.at(i);
-        ControlShown now = controlShown(form_, ref);
+        ControlShown now = shownNow(i);
         ControlShown& was = shown_.at(i);
-        if (now == was) {
+        if (now == was && !all) {
             continue;
         }
-        out.changed.push_back(i);
         // A result bubble's message is said once, when it shows.
-        if (isBubble(ref) && now.visible && !was.visible) {
+        if (isBubble(layout::kStacking.at(i)) && now.visible && !was.visible) {
             out.after = joined({&out.after, &now.name});
         }
-        was = std::move(now);
+        was = now;
+        out.changed.push_back({i, std::move(now)});
     }
 
     // A button gone grey or hidden hands the focus on to the next one in the
@@ -136,14 +204,14 @@ Outcome Session::finish(const BoardKeys::Result& result)
         const Button& button = form_.button(layout::button(b));
         return button.visible && button.enabled;
     };
-    const std::size_t count = layout::kButtons.size();
+    const std::size_t count = layout::kTabOrder.size();
     for (std::size_t i = 0; i < count; ++i) {
-        const ButtonName b = layout::kButtons.at(i).name;
-        if (!tookClicks.at(i) || takes(b)) {
+        const ButtonName b = layout::kTabOrder.at(i);
+        if (!before.at(i) || takes(b)) {
             continue;
         }
         for (std::size_t k = 1; k < count; ++k) {
-            const ButtonName next = layout::kButtons.at((i + k) % count).name;
+            const ButtonName next = layout::kTabOrder.at((i + k) % count);
             if (takes(next)) {
                 out.focus.push_back({b, next});
                 break;
@@ -151,7 +219,17 @@ Outcome Session::finish(const BoardKeys::Result& result)
         }
     }
 
+    std::vector<BoardItem> items = boardItems();
+    if (all || items != items_) {
+        items_ = items;
+        out.items = std::move(items);
+    }
+    out.timers = std::move(timerSets_);
+    timerSets_.clear();
+
     out.lifted = keys_.lifted();
+    out.liftedSlot = out.lifted ? keys_.liftedSlot() : -1;
+    out.draggedSlot = form_.dragging() && !out.lifted ? form_.draggedSlot : -1;
     out.ringFrame = shown(keys_.ringFrame());
     out.ghostFrame = out.lifted ? shown(keys_.ghostFrame()) : Frame{};
     out.ended = form_.ended();
@@ -164,19 +242,57 @@ Frame Session::shown(const Frame& board) const
                             : layout::shownFrame(layout::kArrangements.at(arrangement_), board);
 }
 
-void Session::setArrangement(std::size_t index)
+Outcome Session::setArrangement(std::size_t index)
 {
-    if (index < layout::kArrangements.size()) {
-        arrangement_ = index;
-        keys_.setArrangement(layout::kArrangements.at(index));
+    if (index >= layout::kArrangements.size() || index == arrangement_) {
+        return {};
     }
+    // A press under way ends, and a lifted box goes back where it was.
+    keys_.cancelPress();
+    const BoardKeys::Result back = keys_.focusOut();
+    arrangement_ = index;
+    keys_.setArrangement(layout::kArrangements.at(index));
+    return finish(back, true);
 }
 
 // ---- Input ----------------------------------------------------------------------
 
-Outcome Session::key(BoardKey key)
+Outcome Session::start()
 {
-    return finish(form_.ended() ? BoardKeys::Result{} : keys_.key(key));
+    Outcome out = finish({}, true);
+    // The clocks as the game set them before the first outcome.
+    if (!started_) {
+        started_ = true;
+        out.timers.insert(out.timers.begin(),
+                          {{1, form_.Timer1.interval()}, {2, form_.Timer2.interval()}});
+    }
+    return out;
+}
+
+Outcome Session::key(BoardKey key, bool repeat)
+{
+    if (form_.ended()) {
+        return finish({});
+    }
+    if (repeat && (key == BoardKey::Activate || key == BoardKey::Escape)) {
+        // Holding Space lifts and drops nothing twice: the key is the
+        // board's, and does nothing more.
+        Outcome taken;
+        taken.handled = boardFocused_ || keys_.lifted();
+        return taken;
+    }
+    if (!boardFocused_) {
+        // Away from the board only Escape plays: a box lifted by a tap goes
+        // back.
+        if (key != BoardKey::Escape || !keys_.lifted()) {
+            return Outcome{};
+        }
+        keys_.cancelPress();
+        BoardKeys::Result back = keys_.focusOut();
+        back.handled = true;
+        return finish(back);
+    }
+    return finish(keys_.key(key));
 }
 
 Outcome Session::focusIn()
@@ -187,6 +303,7 @@ Outcome Session::focusIn()
 
 Outcome Session::focusOut()
 {
+    keys_.cancelPress();
     return finish(keys_.focusOut());
 }
 
@@ -201,13 +318,18 @@ Outcome Session::boardLeft()
 
 Outcome Session::press(int x, int y)
 {
-    return finish(form_.ended() ? BoardKeys::Result{} : keys_.press(x, y));
+    if (form_.ended() || keys_.pressing()) {
+        return {};
+    }
+    Outcome out = finish(keys_.press(x, y));
+    out.pointer = form_.pointerAt(x, y);
+    return out;
 }
 
 Outcome Session::moveBy(int dx, int dy)
 {
     if (form_.ended()) {
-        return finish({});
+        return {};
     }
     const BoardKeys::Result r = keys_.moveBy(dx, dy);
     // A pointer's move changes nothing unless it makes the press a drag: the
@@ -215,20 +337,51 @@ Outcome Session::moveBy(int dx, int dy)
     return r.handled ? finish(r) : Outcome{};
 }
 
-Outcome Session::release(int x, int y)
+Outcome Session::release(int x, int y, int dx, int dy)
 {
-    return finish(form_.ended() ? BoardKeys::Result{} : keys_.release(x, y));
+    if (form_.ended() || !keys_.pressing()) {
+        return {};
+    }
+    // Released far from the press with no move between: a drag all the same.
+    const BoardKeys::Result moved = keys_.moveBy(dx, dy);
+    BoardKeys::Result r = keys_.release(x, y);
+    r.said = joined({&moved.said, &r.said});
+    r.handled = r.handled || moved.handled;
+    Outcome out = finish(r);
+    out.pointer = form_.pointerAt(x, y);
+    return out;
 }
 
 Outcome Session::cancelPress()
 {
+    if (!keys_.pressing()) {
+        return {};
+    }
     keys_.cancelPress();
     return finish({});
 }
 
+Outcome Session::hover(int x, int y)
+{
+    Outcome out;
+    out.pointer = form_.ended() ? Form1::Pointer::Plain : form_.pointerAt(x, y);
+    return out;
+}
+
+Outcome Session::activate(std::size_t item)
+{
+    if (item >= items_.size()) {
+        return {};
+    }
+    return activate(items_.at(item).ring);
+}
+
 Outcome Session::activate(const BoardKeys::Ring& item)
 {
-    return finish(form_.ended() ? BoardKeys::Result{} : keys_.activate(item));
+    if (form_.ended()) {
+        return {};
+    }
+    return finish(keys_.activate(item));
 }
 
 Outcome Session::click(ButtonName button)

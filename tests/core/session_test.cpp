@@ -34,7 +34,7 @@ Frame frameOfSlot(const Form1& f, std::int16_t slot)
 
 bool changed(const Outcome& o, const layout::ControlRef& ref)
 {
-    return std::find(o.changed.begin(), o.changed.end(), stackingOf(ref)) != o.changed.end();
+    return o.change(stackingOf(ref)) != nullptr;
 }
 
 // The first box of the tray onto the left pan, by the keys.
@@ -64,7 +64,8 @@ TEST(Session, TheWordsComeInPartsTheRingsPlaceApart)
     const Outcome drop = s.key(K::Activate);
     EXPECT_EQ(drop.said, "وضعت العلبة في الكفة اليسرى، فيها علبة واحدة");
     EXPECT_EQ(drop.ring, "علبة في صينية العلب، ١ من ٨");
-    EXPECT_EQ(drop.speech(), drop.said + ". " + drop.ring);
+    EXPECT_EQ(drop.speech(),
+              "وضعت العلبة في الكفة اليسرى، فيها علبة واحدة. علبة في صينية العلب، ١ من ٨");
     EXPECT_EQ(drop.after, "");
 }
 
@@ -84,13 +85,14 @@ TEST(Session, ADropSaysExactlyTheControlsThatChanged)
         EXPECT_EQ(changed(drop, layout::boxSlot(slot)), boxMoved) << "slot " << slot;
     }
     EXPECT_FALSE(changed(drop, layout::button(ButtonName::Command5)));
+    // Each comes with what it shows now: the left pan's first slot a box.
+    const ControlShown* pan = drop.change(stackingOf(layout::boxSlot(kLeftPanFirst)));
+    ASSERT_NE(pan, nullptr);
+    EXPECT_TRUE(pan->visible);
+    EXPECT_EQ(pan->picture, Asset::Box);
+    EXPECT_EQ(pan->name, "علبة في الكفة اليسرى");
     // Nothing more changes with nothing done.
     EXPECT_TRUE(s.refresh().changed.empty());
-    // A change made behind the session's back is reported by the next one.
-    s.form().Label5.visible = false;
-    const Outcome next = s.refresh();
-    ASSERT_EQ(next.changed.size(), 1U);
-    EXPECT_EQ(next.changed[0], stackingOf(layout::label(layout::LabelName::Label5)));
 }
 
 TEST(Session, EachButtonSaysWhatItDidAndHandsTheFocusOn)
@@ -130,15 +132,15 @@ TEST(Session, AClickPutsALiftedBoxBackFirst)
 
 TEST(Session, ABubbleIsSaidLastOnceWhenItShows)
 {
-    Session s;
-    Form1& f = s.form();
     // Eight boxes thrown, the last one in the tray, a score of 12: the drop
     // into the answer slot wins.
-    test::placeBoxes(f, {1, 20, 21, 22, 23, 24, 25, 26, 27});
-    test::setPhase(f, Phase::AfterBothWeighings);
-    test::showPicture(f, ScalePicture::Level);
-    f.Label4.caption = "12";
-    s.refresh();
+    Session s([](Form1& f) {
+        test::placeBoxes(f, {1, 20, 21, 22, 23, 24, 25, 26, 27});
+        test::setPhase(f, Phase::AfterBothWeighings);
+        test::showPicture(f, ScalePicture::Level);
+        f.Label4.caption = "12";
+    });
+    const Form1& f = s.form();
     s.focusIn();
     s.key(K::Activate);
     // Past the pans to the answer slot.
@@ -148,7 +150,8 @@ TEST(Session, ABubbleIsSaidLastOnceWhenItShows)
     const Outcome win = s.key(K::Activate);
     ASSERT_TRUE(f.Image7[1].visible);
     EXPECT_EQ(win.after, "أحسنت، ممتاز");
-    EXPECT_EQ(win.speech().substr(win.speech().size() - win.after.size()), win.after);
+    EXPECT_EQ(win.speech(), "وضعت العلبة في مكان العلبة الناقصة. علبة في مكان العلبة الناقصة. "
+                            "أحسنت، ممتاز");
     // Still showing: not said again.
     EXPECT_EQ(s.tick(1).after, "");
 }

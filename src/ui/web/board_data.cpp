@@ -20,31 +20,16 @@ using layout::ControlRef;
 
 namespace {
 
-template <typename Table> const auto* findLayout(const Table& table, const ControlRef& ref)
-{
-    for (const auto& l : table) {
-        if (static_cast<std::uint8_t>(l.name) == ref.name && l.index == ref.index) {
-            return &l;
-        }
-    }
-    return static_cast<const typename Table::value_type*>(nullptr);
-}
-
 const layout::ImageLayout& imageLayout(const ControlRef& ref)
 {
     return ref.name == static_cast<std::uint8_t>(layout::ImageName::Image3)
-               ? *findLayout(layout::kSlots, ref)
-               : *findLayout(layout::kImages, ref);
+               ? *layout::findLayout(layout::kSlots, ref)
+               : *layout::findLayout(layout::kImages, ref);
 }
 
 const layout::ButtonLayout& buttonLayout(const ControlRef& ref)
 {
-    for (const auto& l : layout::kButtons) {
-        if (static_cast<std::uint8_t>(l.name) == ref.name) {
-            return l;
-        }
-    }
-    return layout::kButtons.front();
+    return *layout::findLayout(layout::kButtons, ref);
 }
 
 std::string colour(layout::Rgb c)
@@ -392,7 +377,7 @@ std::vector<ControlData> boardControls()
             break;
         }
         case ControlKind::Label: {
-            const auto& l = *findLayout(layout::kLabels, ref);
+            const auto& l = *layout::findLayout(layout::kLabels, ref);
             c.rect = {l.left, l.top, l.width, l.height};
             c.points = l.fontPoints;
             c.color = l.text ? colour(*l.text) : "";
