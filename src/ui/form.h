@@ -22,12 +22,16 @@ enum class Phase : std::uint8_t { BeforeWeighing, BetweenWeighings, AfterBothWei
 // Which of the three scale pictures the display holds, by picture identity.
 enum class ScalePicture : std::uint8_t { None, Level, LeftDown, RightDown };
 
-// Slot ranges of the five zones.
-inline constexpr std::int16_t kAnswerSlot = 0;
-inline constexpr std::int16_t kTrayFirst = 1, kTrayLast = 9;
-inline constexpr std::int16_t kRightPanFirst = 10, kRightPanLast = 14;
-inline constexpr std::int16_t kLeftPanFirst = 15, kLeftPanLast = 19;
-inline constexpr std::int16_t kTrashFirst = 20, kTrashLast = 28;
+// Slot ranges of the five zones, by name (the zone table in layout.h).
+inline constexpr std::int16_t kAnswerSlot = layout::kAnswerZone.first;
+inline constexpr std::int16_t kTrayFirst = layout::kTrayZone.first;
+inline constexpr std::int16_t kTrayLast = layout::kTrayZone.last;
+inline constexpr std::int16_t kRightPanFirst = layout::kRightPanZone.first;
+inline constexpr std::int16_t kRightPanLast = layout::kRightPanZone.last;
+inline constexpr std::int16_t kLeftPanFirst = layout::kLeftPanZone.first;
+inline constexpr std::int16_t kLeftPanLast = layout::kLeftPanZone.last;
+inline constexpr std::int16_t kTrashFirst = layout::kTrashZone.first;
+inline constexpr std::int16_t kTrashLast = layout::kTrashZone.last;
 inline constexpr int kTiltTwips = 150;
 
 class Form1 {

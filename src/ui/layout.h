@@ -256,6 +256,33 @@ inline constexpr std::array<Zone, 5> kSlotZones{kAnswerZone, kTrayZone, kRightPa
 
 inline constexpr int kSlotCount = 29;
 
+// The zone a slot belongs to.
+constexpr const Zone& zoneOfSlot(int slot)
+{
+    for (const Zone& zone : kSlotZones) {
+        if (slot >= zone.first && slot <= zone.last) {
+            return zone;
+        }
+    }
+    return kTrashZone;
+}
+
+// The four drop zones (the images a box is dropped on), in the order a
+// lifted box visits them, and the slots each fills: the left pan, the right
+// pan, the answer slot, the trash.
+inline constexpr std::array<ImageName, 4> kDropZones{ImageName::Image4, ImageName::Image5,
+                                                     ImageName::Image9, ImageName::Image8};
+constexpr const Zone* slotsOfDropZone(ImageName zone)
+{
+    switch (zone) {
+    case ImageName::Image4: return &kLeftPanZone;
+    case ImageName::Image5: return &kRightPanZone;
+    case ImageName::Image8: return &kTrashZone;
+    case ImageName::Image9: return &kAnswerZone;
+    default: return nullptr;
+    }
+}
+
 // The box slots Image3(0..28), built from the zone table.
 constexpr std::array<ImageLayout, kSlotCount> makeSlots()
 {

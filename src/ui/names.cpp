@@ -130,6 +130,28 @@ std::string nothingFurther(bool carrying)
     return carrying ? "لا مكان آخر في هذا الاتجاه" : "لا علبة أخرى في هذا الاتجاه";
 }
 
+std::string dropZonesInOrder()
+{
+    std::string out;
+    for (const ImageName zone : layout::kDropZones) {
+        out += (out.empty() ? "" : " ف") + placeOfZone(zone);
+    }
+    return out;
+}
+
+std::string keysHelp()
+{
+    return "اللعب بلوحة المفاتيح: الأسهم تنقل بين العلب، و Home و End إلى أول علبة وآخرها، "
+           "والمسافة أو Enter ترفع العلبة، ثم Tab أو الأسهم تنقلها إلى " +
+           dropZonesInOrder() + "، والمسافة أو Enter تضعها، وEscape تعيدها إلى مكانها.";
+}
+
+std::vector<std::string> keysHint()
+{
+    return {"لوحة المفاتيح", "الأسهم: من علبة إلى علبة", "المسافة أو Enter: ارفع العلبة، ثم ضعها",
+            "Tab أو الأسهم: من مكان إلى مكان", "Escape: أعد العلبة إلى مكانها"};
+}
+
 std::string arabicDigits(int n)
 {
     if (n < 0) {

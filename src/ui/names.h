@@ -10,6 +10,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarvoline::names {
 
@@ -49,6 +50,17 @@ std::string newAttempt(const Form1& form);
 // Why an arrow moved nothing at the edge of the board: no other box that way,
 // or, while a box is carried, no other place to carry it to that way.
 std::string nothingFurther(bool carrying);
+
+// The board's keys, for a screen reader: the words the board is described
+// with (the page's list and the desktop's board say them as their
+// description).
+std::string keysHelp();
+// The same keys, short, seen beside the board while it has the focus: a
+// heading, then one line a key.
+std::vector<std::string> keysHint();
+// The drop zones as a lifted box visits them, one after the other
+// ("الكفة اليسرى فالكفة اليمنى فمكان العلبة الناقصة فالمهملات").
+std::string dropZonesInOrder();
 
 // A whole number in Arabic-Indic digits ("٣").
 std::string arabicDigits(int n);

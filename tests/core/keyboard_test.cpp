@@ -386,6 +386,18 @@ TEST(Names, CountsAndDigitsReadAsArabic)
     EXPECT_EQ(names::spoken("  تحرير الميزان  المرة الأولى "), "تحرير الميزان المرة الأولى");
 }
 
+TEST(Names, TheKeysHelpNamesTheZonesInTheOrderTheLiftedBoxVisitsThem)
+{
+    EXPECT_EQ(names::dropZonesInOrder(),
+              "الكفة اليسرى فالكفة اليمنى فمكان العلبة الناقصة فالمهملات");
+    EXPECT_EQ(names::keysHelp(),
+              "اللعب بلوحة المفاتيح: الأسهم تنقل بين العلب، و Home و End إلى أول علبة وآخرها، "
+              "والمسافة أو Enter ترفع العلبة، ثم Tab أو الأسهم تنقلها إلى الكفة اليسرى فالكفة "
+              "اليمنى فمكان العلبة الناقصة فالمهملات، والمسافة أو Enter تضعها، وEscape تعيدها "
+              "إلى مكانها.");
+    EXPECT_EQ(names::keysHint().front(), "لوحة المفاتيح");
+}
+
 TEST(Names, HiddenControlsTellNothingAndTheScaleSaysHowItLeans)
 {
     Form1 f;
