@@ -276,8 +276,8 @@ Outcome Session::key(BoardKey key, bool repeat)
     }
     if (repeat && (key == BoardKey::Activate || key == BoardKey::Escape)) {
         // Holding Space lifts and drops nothing twice: the key is the
-        // board's, and does nothing more.
-        Outcome taken;
+        // board's, and does nothing more; the board is shown as it is.
+        Outcome taken = finish({});
         taken.handled = boardFocused_ || keys_.lifted();
         return taken;
     }

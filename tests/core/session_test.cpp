@@ -175,6 +175,25 @@ TEST(Session, TheFramesAreInTheArrangementShown)
     }
 }
 
+TEST(Session, AHeldKeyIsTakenAndTheBoardShownAsItIs)
+{
+    Session s;
+    s.focusIn();
+    const Outcome lifted = s.key(K::Activate);
+    ASSERT_TRUE(lifted.lifted);
+    for (const K key : {K::Activate, K::Escape}) {
+        const Outcome held = s.key(key, true);
+        EXPECT_TRUE(held.handled);
+        EXPECT_EQ(held.speech(), "");
+        EXPECT_TRUE(held.changed.empty());
+        // Still lifted, the ring and the see-through box where they were.
+        EXPECT_TRUE(held.lifted);
+        EXPECT_EQ(held.liftedSlot, lifted.liftedSlot);
+        EXPECT_EQ(held.ringFrame, lifted.ringFrame);
+        EXPECT_EQ(held.ghostFrame, lifted.ghostFrame);
+    }
+}
+
 TEST(Session, LeavingTheBoardPutsABoxBackWithoutAWord)
 {
     Session s;
