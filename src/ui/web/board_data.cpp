@@ -246,18 +246,6 @@ std::vector<Region> regions()
     return out;
 }
 
-// "pictures/box-55x27.webp 55w, pictures/box-55x27@2x.webp 110w": a
-// picture's files at each density.
-std::string srcset(Asset asset, PictureSize size)
-{
-    std::string out;
-    for (const int density : kDensities) {
-        out += (out.empty() ? "pictures/" : ", pictures/") + pictureFile(asset, size, density) +
-               " " + std::to_string(size.width * density) + "w";
-    }
-    return out;
-}
-
 // The boxes and the places they lie in are named by the board's list, the
 // keyboard's stop a screen reader reads on the page; their pictures say
 // nothing more, so that the page read aloud says each once. The scale and
@@ -295,6 +283,16 @@ std::string controlKey(const ControlRef& ref)
     }
     }
     return {};
+}
+
+std::string srcset(Asset asset, PictureSize size)
+{
+    std::string out;
+    for (const int density : kDensities) {
+        out += (out.empty() ? "pictures/" : ", pictures/") + pictureFile(asset, size, density) +
+               " " + std::to_string(size.width * density) + "w";
+    }
+    return out;
 }
 
 std::vector<ArrangementMedia> arrangementMedia()
@@ -414,30 +412,36 @@ std::vector<ControlData> boardControls()
     return out;
 }
 
-std::vector<ControlState> boardState(const Form1& form)
+ControlState pageState(std::size_t index, const ControlShown& shown)
 {
-    std::vector<ControlState> out;
-    out.reserve(layout::kStacking.size());
-    for (const ControlRef& ref : layout::kStacking) {
-        const ControlShown shown = controlShown(form, ref);
-        ControlState c;
-        c.visible = shown.visible;
-        c.enabled = shown.enabled;
-        c.caption = shown.caption;
-        c.top = shown.top;
-        if (ref.kind == ControlKind::Image) {
-            // The picture's files, at the size the control draws it.
-            const PictureSize size = pictureSize(imageLayout(ref));
-            c.picture = pictureFile(shown.picture, size, 1);
-            if (!c.picture.empty()) {
-                c.srcset = srcset(shown.picture, size);
-            }
+    const ControlRef& ref = layout::kStacking.at(index);
+    ControlState c;
+    c.visible = shown.visible;
+    c.enabled = shown.enabled;
+    c.caption = shown.caption;
+    c.top = shown.top;
+    if (ref.kind == ControlKind::Image) {
+        // The picture's files, at the size the control draws it.
+        const PictureSize size = pictureSize(imageLayout(ref));
+        c.picture = pictureFile(shown.picture, size, 1);
+        if (!c.picture.empty()) {
+            c.srcset = srcset(shown.picture, size);
         }
-        c.name = shown.name;
-        if (ref.kind == ControlKind::Image && namedByTheBoardsList(ref)) {
-            c.name.clear(); // a picture left unnamed: the list says it
-        }
-        out.push_back(std::move(c));
+    }
+    c.name = shown.name;
+    if (ref.kind == ControlKind::Image && namedByTheBoardsList(ref)) {
+        c.name.clear(); // a picture left unnamed: the list says it
+    }
+    return c;
+}
+
+std::vector<ControlState> boardState()
+{
+    Session session;
+    const Outcome first = session.start();
+    std::vector<ControlState> out(layout::kStacking.size());
+    for (const Outcome::Change& c : first.changed) {
+        out.at(c.index) = pageState(c.index, c.now);
     }
     return out;
 }

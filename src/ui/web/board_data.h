@@ -10,6 +10,8 @@
 
 #include "ui/form.h"
 #include "ui/layout.h"
+#include "ui/picture_sizes.h"
+#include "ui/session.h"
 
 #include <string>
 #include <vector>
@@ -48,7 +50,17 @@ std::string controlKey(const layout::ControlRef& ref);
 
 // Every control, front to back (the board's stacking).
 std::vector<ControlData> boardControls();
-std::vector<ControlState> boardState(const Form1& form);
+// What the page shows of a control (its place in layout::kStacking) as the
+// session's outcome has it: its picture's files at the size the control
+// draws it, and no name for a box's or a place's picture (the board's list
+// names them, once).
+ControlState pageState(std::size_t index, const ControlShown& shown);
+// Every control as the game starts (the session's first outcome).
+std::vector<ControlState> boardState();
+
+// "pictures/box-55x27.webp 55w, pictures/box-55x27@2x.webp 110w": a
+// picture's files at each density, as a srcset.
+std::string srcset(Asset asset, layout::PictureSize size);
 
 // Where each arrangement of the board is shown: one media condition on the
 // window for each part of the windows it is chosen for, in the order the

@@ -15,7 +15,9 @@
 //
 //   tarvoline-web-board <index.html template> <index.html to write>
 #include "ui/arrangement.h"
+#include "ui/names.h"
 #include "ui/web/board_data.h"
+#include "ui/web/json.h"
 #include "ui/web/picture_files.h"
 
 #include <algorithm>
@@ -33,10 +35,18 @@ namespace {
 constexpr std::string_view kBoardMarker = "<!--board-->";
 constexpr std::string_view kStyleMarker = "<!--arrangements-->";
 constexpr std::string_view kMediaMarker = "<!--arrangement-media-->";
+constexpr std::string_view kKeysMarker = "<!--board-keys-words-->";
 
 // A phone's arrangement has taller buttons than the design board: their
 // captions are larger to match.
 constexpr std::string_view kArrangedButtonFont = "16px";
+
+std::size_t stackingOf(const layout::ControlRef& ref)
+{
+    return static_cast<std::size_t>(
+        std::find(layout::kStacking.begin(), layout::kStacking.end(), ref) -
+        layout::kStacking.begin());
+}
 
 std::string escaped(std::string_view text)
 {
@@ -96,18 +106,6 @@ std::string place(const Frame& r, int top)
            ";height:" + pixels(r.height, layout::kTwipsPerPixel);
 }
 
-std::string json(std::string_view text)
-{
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-        }
-        out += c;
-    }
-    return out + "\"";
-}
-
 // The pictures a control may show later at the size of its own (the scale
 // display takes the tilted scales), as srcsets, "|" between them: asked for
 // once the board is ready, when the page is idle.
@@ -118,13 +116,7 @@ std::string laterPictures(const ControlState& s, const PictureSize size)
         if (p.size != size || pictureFile(p.asset, size, 1) == s.picture) {
             continue;
         }
-        std::string files;
-        for (const int density : kDensities) {
-            files += (files.empty() ? "pictures/" : ", pictures/") +
-                     pictureFile(p.asset, size, density) + " " +
-                     std::to_string(size.width * density) + "w";
-        }
-        out += (out.empty() ? "" : "|") + files;
+        out += (out.empty() ? "" : "|") + srcset(p.asset, size);
     }
     return out;
 }
@@ -195,23 +187,23 @@ std::string arrangementStyle(const std::vector<ControlData>& controls,
 // that choose it, in the order they are tried, and the browser bars' height.
 std::string arrangementMediaJson()
 {
-    std::string out = "{\"arrangements\":[";
-    for (std::size_t k = 0; k < layout::kArrangements.size(); ++k) {
-        const layout::Arrangement& a = layout::kArrangements[k];
-        out += std::string(k == 0 ? "" : ",") + "{\"name\":" + json(a.name) +
-               ",\"width\":" + std::to_string(a.width / layout::kTwipsPerPixel) +
-               ",\"height\":" + std::to_string(a.height / layout::kTwipsPerPixel) +
-               ",\"fold\":" + std::to_string(a.fold / layout::kTwipsPerPixel) + "}";
+    Json json;
+    json.open('{').key("arrangements").open('[');
+    for (const layout::Arrangement& a : layout::kArrangements) {
+        json.open('{')
+            .field("name", a.name)
+            .field("width", a.width / layout::kTwipsPerPixel)
+            .field("height", a.height / layout::kTwipsPerPixel)
+            .field("fold", a.fold / layout::kTwipsPerPixel)
+            .close('}');
     }
-    out += "],\"media\":[";
-    bool first = true;
+    json.close(']').key("media").open('[');
     for (const ArrangementMedia& m : arrangementMedia()) {
-        out += std::string(first ? "" : ",") + "[" + std::to_string(m.arrangement) + "," +
-               json(m.media) + "]";
-        first = false;
+        json.open('[').value(static_cast<int>(m.arrangement)).value(m.media).close(']');
     }
     // The most a phone's browser bars take of the window's height.
-    return out + "],\"bars\":" + std::to_string(static_cast<int>(layout::kBrowserBars)) + "}";
+    json.close(']').field("bars", static_cast<int>(layout::kBrowserBars)).close('}');
+    return json.take();
 }
 
 // `drawn`: the pictures the first frame shows, as srcsets.
@@ -282,12 +274,63 @@ std::string boardHtml(const std::vector<ControlData>& controls,
             drawn.insert(s.srcset);
         }
     }
-    // Back to front: each control in front of the ones before it, and the
-    // buttons in their tab order.
+    // Back to front: each control in front of the ones before it; the
+    // buttons, in front of everything, last, in the tab order (the page's
+    // order of its elements is its tab order).
     for (std::size_t i = controls.size(); i-- > 0;) {
+        if (controls[i].kind != layout::ControlKind::Button) {
+            html += element(controls[i], states[i], drawn) + "\n";
+        }
+    }
+    for (const layout::ButtonName b : layout::kTabOrder) {
+        const std::size_t i = stackingOf(layout::button(b));
         html += element(controls[i], states[i], drawn) + "\n";
     }
     return html + "<img class=\"drag-box\" alt=\"\" draggable=\"false\" hidden>\n";
+}
+
+// The buttons are drawn in their tab order: where two of them overlap in an
+// arrangement, the later in the tab order must stand in front, as the
+// stacking has it.
+bool buttonsStackedInTabOrder(const std::vector<ControlData>& controls)
+{
+    for (const layout::Arrangement& a : layout::kArrangements) {
+        for (std::size_t p = 0; p < layout::kTabOrder.size(); ++p) {
+            for (std::size_t q = p + 1; q < layout::kTabOrder.size(); ++q) {
+                const std::size_t back = stackingOf(layout::button(layout::kTabOrder[p]));
+                const std::size_t front = stackingOf(layout::button(layout::kTabOrder[q]));
+                const Frame f =
+                    layout::shownControl(a, layout::kStacking[back], controls[back].rect);
+                const Frame g =
+                    layout::shownControl(a, layout::kStacking[front], controls[front].rect);
+                const bool overlap = layout::shows(f) && layout::shows(g) &&
+                                     f.left < g.left + g.width && g.left < f.left + f.width &&
+                                     f.top < g.top + g.height && g.top < f.top + f.height;
+                if (overlap && front > back) {
+                    std::cerr << "tarvoline-web-board: in the " << a.name << " arrangement "
+                              << controls[back].key << " stands in front of " << controls[front].key
+                              << ", which follows it in the tab order\n";
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+// The board's keys in words, from the game's names: the description a
+// screen reader gives the board's list, and the same keys short, seen
+// beside the board while it has the focus (hidden until then).
+std::string keysWords()
+{
+    std::string hint;
+    for (const std::string& line : names::keysHint()) {
+        hint += (hint.empty() ? "" : "\n") + escaped(line);
+    }
+    return "<p id=\"board-keys-help\" class=\"visually-hidden\" lang=\"ar\" dir=\"rtl\">" +
+           escaped(names::keysHelp()) + "</p>\n" +
+           "<p class=\"keys-hint\" lang=\"ar\" dir=\"rtl\" aria-hidden=\"true\" hidden>" + hint +
+           "</p>";
 }
 
 bool replace(std::string& page, std::string_view marker, const std::string& text)
@@ -366,13 +409,14 @@ int main(int argc, char** argv)
     std::ostringstream text;
     text << in.rdbuf();
     std::string page = text.str();
-    const tarvoline::Form1 form;
     namespace web = tarvoline::web;
     const std::vector<web::ControlData> controls = web::boardControls();
-    const std::vector<web::ControlState> states = web::boardState(form);
-    if (!web::replace(page, web::kStyleMarker, web::arrangementStyle(controls, states)) ||
+    const std::vector<web::ControlState> states = web::boardState();
+    if (!web::buttonsStackedInTabOrder(controls) ||
+        !web::replace(page, web::kStyleMarker, web::arrangementStyle(controls, states)) ||
         !web::replace(page, web::kMediaMarker, web::arrangementMediaJson()) ||
-        !web::replace(page, web::kBoardMarker, web::boardHtml(controls, states))) {
+        !web::replace(page, web::kBoardMarker, web::boardHtml(controls, states)) ||
+        !web::replace(page, web::kKeysMarker, web::keysWords())) {
         return 1;
     }
     std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);

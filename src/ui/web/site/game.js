@@ -2,11 +2,13 @@
 // SPDX-License-Identifier: MIT
 //
 // The page's front end: it forwards the player's input to the WebAssembly
-// core, and shows and says what the core answers (an outcome: the controls
-// that changed, the words, where the focus goes). Presses, releases and the
-// pointer are given in CSS pixels of the page; the core decides what they
-// do, and where the board stands in the window. The selectors' clocks run
-// here, on the page's own timers, at the intervals the core sets.
+// core, and shows and says what the core answers as it is (an outcome: each
+// control that changed with its new state, the words, where the focus goes,
+// the board's items when they change, the timers set). It reads nothing
+// else of the game. Presses, releases and the pointer are given in CSS
+// pixels of the page; the core decides what they do, and where the board
+// stands in the window. The selectors' clocks run here, on the page's own
+// timers, each started again every time the core sets it.
 "use strict";
 
 (function () {
@@ -84,7 +86,8 @@
   }
 
   let game = null;
-  // Controls front to back, as the core lists them, each with its element.
+  // Controls front to back, as the core's outcomes number them, each with its
+  // element.
   let controls = [];
   const byKey = new Map();
   // Where the board stands in the window and its scale, the arrangement
@@ -96,43 +99,50 @@
   let drag = null;
   let dragBox = null;
   const clocks = [null, null];
-  const clockSets = [0, 0];
 
   // ---- Taking over the board ---------------------------------------------------
 
   // The page comes with the board as the game starts (the build writes it),
   // one element per control, placed by the page's style for each
   // arrangement. Each is taken over with what it shows, so that drawing the
-  // game changes only what differs from it.
-  function adopt() {
+  // game changes only what differs from it. What never changes about a
+  // control is in its element: its kind, a button's number, a label's own
+  // size (the first frame's), an image's picture sizes. The core's first
+  // outcome names each control's element by its key.
+  function adopt(first) {
     const elements = new Map();
     for (const el of boardEl.querySelectorAll("[data-key]")) elements.set(el.dataset.key, el);
-    const list = game.controls();
-    const states = game.state();
+    const sizes = new Map(boardEl.firstFrame ? boardEl.firstFrame.labels : []);
+    const tops = new Map((first.changed || []).map((s) => [s.index, s.top]));
     controls = [];
-    for (let i = 0; i < list.length; i++) {
-      const l = list[i];
-      const el = elements.get(l.key);
-      if (!el) throw new Error("the page has no " + l.key);
-      const c = { layout: l, el, img: null, shown: { visible: !el.hidden }, dy: 0 };
-      if (l.kind === "button") {
+    first.keys.forEach((key, i) => {
+      const el = elements.get(key);
+      if (!el) throw new Error("the page has no " + key);
+      const kind = el.tagName === "BUTTON" ? "button"
+        : el.classList.contains("label") ? "label"
+        : el.classList.contains("image") ? "image" : "shape";
+      const c = { key, kind, el, img: null, shown: { visible: !el.hidden } };
+      if (kind === "button") {
         c.shown.enabled = !el.disabled;
         c.shown.caption = el.textContent;
         c.shown.name = el.getAttribute("aria-label");
-        const number = l.number;
+        const number = Number(key.slice("Command".length));
         el.addEventListener("click", () => pressButton(number));
-      } else if (l.kind === "label") {
+      } else if (kind === "label") {
         c.shown.caption = el.textContent;
-      } else if (l.kind === "image") {
+        c.size = sizes.get(el) || 0;
+      } else if (kind === "image") {
         c.img = el.querySelector("img");
-        // Its top as the game starts, where the style has it.
-        c.shown.top = states[i].top;
+        // Its top as the game starts, where the style has it; its picture's
+        // sizes (the drop zones, which never show a picture, have none).
+        c.shown.top = tops.get(i);
         c.shown.picture = c.img ? c.img.dataset.picture : "";
         c.shown.name = c.img ? c.img.alt : undefined;
+        c.sizes = c.img ? c.img.getAttribute("sizes") : "";
       }
       controls.push(c);
-      byKey.set(l.key, c);
-    }
+      byKey.set(key, c);
+    });
     dragBox = boardEl.querySelector(".drag-box");
   }
 
@@ -151,7 +161,7 @@
     img.draggable = false;
     img.alt = state.name;
     img.dataset.picture = state.picture;
-    img.sizes = c.layout.sizes;
+    if (c.sizes) img.sizes = c.sizes;
     img.srcset = state.srcset;
     if (!c.img) {
       c.img = img;
@@ -220,7 +230,7 @@
         if (asked.has(files)) continue;
         asked.add(files);
         const img = new Image();
-        img.sizes = c.layout.sizes;
+        if (c.sizes) img.sizes = c.sizes;
         img.srcset = files;
         img.decode().catch(() => null);
         laterPictures.push(img);
@@ -230,20 +240,17 @@
 
   // ---- Drawing the state ---------------------------------------------------------
 
-  // Draws every control the core says changed (all of them when `all`).
-  function render(changed, all = false) {
-    if (!all && changed.length === 0) return;
-    const states = game.state();
-    for (const i of all ? states.keys() : changed) {
-      const c = controls[i];
-      const s = states[i];
+  // Draws every control the core says changed, with its new state.
+  function render(changed) {
+    for (const s of changed) {
+      const c = controls[s.index];
       const was = c.shown;
       const el = c.el;
       if (was.visible !== s.visible) {
         if (s.visible && c.img && !pictureThere(c.img)) showWhenDrawn(c);
         else el.hidden = !s.visible;
       }
-      switch (c.layout.kind) {
+      switch (c.kind) {
         case "button":
           if (was.enabled !== s.enabled) el.disabled = !s.enabled;
           if (was.caption !== s.caption) el.textContent = s.caption;
@@ -269,17 +276,17 @@
 
   // What an input did, shown and said as the core tells it: the controls
   // that changed; the focus handed on from a button gone grey under it;
-  // the ring and the see-through box (keys.js); the words, the ring's place
-  // left out where the board's list says it by itself, a result bubble's
-  // message last.
+  // the clocks the game set; the ring, the see-through box and the board's
+  // items (keys.js); the words, the ring's place left out where the board's
+  // list says it by itself, a result bubble's message last.
   let showRing = () => false;
   function show(outcome) {
     const active = document.activeElement;
-    render(outcome.changed);
-    for (const move of outcome.focus) {
+    if (outcome.changed) render(outcome.changed);
+    for (const move of outcome.focus || []) {
       if (active === buttonEl(move.from)) buttonEl(move.to).focus({ preventScroll: true });
     }
-    syncClocks();
+    for (const set of outcome.timers || []) setClock(set.timer, set.interval);
     const itemSaysRing = showRing(outcome);
     if (outcome.handled || outcome.said || outcome.ring || outcome.after) {
       say(outcome.said);
@@ -300,8 +307,8 @@
   function fitLabels(list) {
     if (!facesLoaded) return;
     boardEl.firstFrame.fitLabels(list
-      .filter((c) => c.layout.kind === "label" && c.layout.points > 0)
-      .map((c) => [c.el, (c.layout.points * 96) / 72]));
+      .filter((c) => c.kind === "label" && c.size > 0)
+      .map((c) => [c.el, c.size]));
   }
   function fitLabel(c) {
     fitLabels([c]);
@@ -313,7 +320,9 @@
   // it chooses, scaled as a whole, in the middle of the window (or its
   // playing part, the page scrolling to the texts below). While the page
   // scrolls a phone's browser shows and hides its bars, and the core leaves
-  // the board as it is. Returns whether the arrangement changed.
+  // the board as it is. Where the arrangement changed, the core's answer has
+  // its outcome (view.outcome: every control where it now stands, a lifted
+  // box put back, a press ended). Returns whether the arrangement changed.
   function fit(width, height) {
     if (width === undefined) {
       width = document.documentElement.clientWidth || window.innerWidth;
@@ -348,10 +357,16 @@
 
   // ---- Input -----------------------------------------------------------------------
 
-  function showPointer(event) {
-    if (event.pointerType !== "mouse" || game.ended()) return;
-    const [x, y] = pagePoint(event);
-    const cursor = CURSORS[game.pointerAt(x, y)] || "default";
+  // What the mouse shows where it is, as the core answers a hover, a press
+  // or a release there.
+  function showPointer(event, outcome) {
+    if (event.pointerType !== "mouse") return;
+    if (outcome === undefined) {
+      const [x, y] = pagePoint(event);
+      outcome = game.hover(x, y);
+    }
+    if (outcome.pointer === undefined) return;
+    const cursor = CURSORS[outcome.pointer] || "default";
     if (boardEl.style.cursor !== cursor) boardEl.style.cursor = cursor;
   }
 
@@ -360,8 +375,8 @@
   // while a box is lifted, waits to be a tap or a drag. Either way the page
   // follows this one pointer until it is released.
   function onPointerDown(event) {
-    if (game.ended()) return;
-    // One press at a time: a second finger, or a second button, starts nothing.
+    // The page follows one pointer at a time: a second finger, or a second
+    // button, is not the press's.
     if (drag !== null) return;
     if (event.target.closest && event.target.closest("button")) return;
     const [x, y] = pagePoint(event);
@@ -377,16 +392,16 @@
         cancelPress();
         return;
       }
-      if (outcome.dragStarted) carry(event);
+      if (outcome.dragStarted) carry(event, outcome.draggedSlot);
     }
     show(outcome);
-    showPointer(event);
+    showPointer(event, outcome);
   }
 
   // The see-through box starts to follow the pointer, held where it took
   // hold of the box.
-  function carry(event) {
-    const box = byKey.get("Image3(" + game.draggedSlot() + ")");
+  function carry(event, slot) {
+    const box = byKey.get("Image3(" + slot + ")");
     const [px, py] = boardPoint(event);
     const left = box.el.offsetLeft;
     const top = box.el.offsetTop;
@@ -432,7 +447,7 @@
   // that stays.
   function onBox(point) {
     const [x, y] = pagePoint(point);
-    return game.pointerAt(x, y) !== 0;
+    return game.hover(x, y).pointer !== 0;
   }
 
   function onPointerMove(event) {
@@ -442,7 +457,7 @@
     // a box was lifted puts that box back and takes the box under it.
     const moved = game.moveBy(Math.round(event.clientX - drag.x0), Math.round(event.clientY - drag.y0));
     if (moved.handled) {
-      if (moved.dragStarted) carry(event);
+      if (moved.dragStarted) carry(event, moved.draggedSlot);
       show(moved);
     }
     if (!drag.carried) return;
@@ -453,16 +468,17 @@
     dragBox.style.transform = "translate(" + x + "px, " + y + "px)";
   }
 
+  // The drop of a drag, or a tap: a lift, a drop on a place, a lift put
+  // back. The release comes with how far it is from the press.
   function onPointerUp(event) {
     if (drag === null || event.pointerId !== drag.pointerId) return;
     const [x, y] = pagePoint(event);
-    // Released far from the press with no move between: a drag all the same.
-    const moved = game.moveBy(Math.round(event.clientX - drag.x0), Math.round(event.clientY - drag.y0));
+    const dx = Math.round(event.clientX - drag.x0);
+    const dy = Math.round(event.clientY - drag.y0);
     endPress();
-    if (moved.handled) show(moved);
-    // The drop of a drag, or a tap: a lift, a drop on a place, a lift put back.
-    show(game.release(x, y));
-    showPointer(event);
+    const outcome = game.release(x, y, dx, dy);
+    show(outcome);
+    showPointer(event, outcome);
   }
 
   function endPress() {
@@ -488,12 +504,10 @@
   // lifted goes back where it was.
   function putBack() {
     cancelPress();
-    if (!game.lifted()) return;
     show(game.focusOut());
   }
 
   function pressButton(number) {
-    if (game.ended()) return;
     // The core puts a lifted box back first, and says what the button did.
     endPress();
     show(game.click(number));
@@ -503,22 +517,11 @@
 
   // Each time the core sets a timer's interval the clock starts again, the
   // first tick one interval later; an interval of 0 stops it.
-  function syncClocks() {
-    for (let t = 0; t < 2; t++) {
-      const sets = game.timerSets(t + 1);
-      if (sets === clockSets[t] && clocks[t] !== null) continue;
-      if (sets === clockSets[t] && game.interval(t + 1) <= 0) continue;
-      clockSets[t] = sets;
-      if (clocks[t] !== null) {
-        clearInterval(clocks[t]);
-        clocks[t] = null;
-      }
-      const interval = game.interval(t + 1);
-      if (interval > 0 && !game.ended()) {
-        const number = t + 1;
-        clocks[t] = setInterval(() => show(game.tick(number)), interval);
-      }
-    }
+  function setClock(timer, interval) {
+    const t = timer - 1;
+    if (t < 0 || t > 1) return;
+    if (clocks[t] !== null) clearInterval(clocks[t]);
+    clocks[t] = interval > 0 ? setInterval(() => show(game.tick(timer)), interval) : null;
   }
 
   function stopClocks() {
@@ -546,34 +549,26 @@
 
   // The game in the core, behind the calls the page makes (binding.cpp):
   // numbers as they are, anything more as JSON text read at once. Every
-  // input answers with an outcome (show).
+  // input answers with an outcome (show); the one question is where the
+  // board stands in a window (view).
   const KEYS = ["up", "down", "left", "right", "next", "previous", "home", "end", "activate", "escape"];
   function coreGame(module) {
     const g = module._tv_new();
     const json = (p) => JSON.parse(module.UTF8ToString(p));
     return {
+      start: () => json(module._tv_start(g)),
       press: (x, y) => json(module._tv_press(g, x, y)),
       moveBy: (dx, dy) => json(module._tv_move_by(g, dx, dy)),
-      release: (x, y) => json(module._tv_release(g, x, y)),
+      release: (x, y, dx, dy) => json(module._tv_release(g, x, y, dx, dy)),
       cancelPress: () => json(module._tv_cancel_press(g)),
-      draggedSlot: () => module._tv_dragged_slot(g),
-      pointerAt: (x, y) => module._tv_pointer_at(g, x, y),
+      hover: (x, y) => json(module._tv_hover(g, x, y)),
       click: (number) => json(module._tv_click(g, number)),
       tick: (number) => json(module._tv_tick(g, number)),
-      interval: (number) => module._tv_interval(g, number),
-      timerSets: (number) => module._tv_timer_sets(g, number),
-      ended: () => module._tv_ended(g) !== 0,
-      controls: () => json(module._tv_controls(g)),
-      state: () => json(module._tv_state(g)),
-      key: (name) => json(module._tv_key(g, KEYS.indexOf(name))),
+      key: (name, repeat) => json(module._tv_key(g, KEYS.indexOf(name), repeat ? 1 : 0)),
       focusIn: () => json(module._tv_focus_in(g)),
       focusOut: () => json(module._tv_focus_out(g)),
       boardLeft: () => json(module._tv_board_left(g)),
       activate: (item) => json(module._tv_activate(g, item)),
-      refresh: () => json(module._tv_refresh(g)),
-      lifted: () => module._tv_lifted(g) !== 0,
-      liftedSlot: () => module._tv_lifted_slot(g),
-      items: () => json(module._tv_items(g)),
       view: (width, height) => json(module._tv_view(g, width, height)),
     };
   }
@@ -590,42 +585,45 @@
     }
     if (first && first.width >= 0) fit(first.width, first.height);
     else fit();
-    adopt();
+    const opening = game.start();
+    adopt(opening);
     // The game opens at the top of the page, its playing part in the window,
     // whatever was scrolled to before a reload.
     if ("scrollRestoration" in history) history.scrollRestoration = "manual";
-    window.addEventListener("resize", () => {
-      const before = view;
-      if (!fit()) {
-        if (view.left !== before.left || view.top !== before.top || view.scale !== before.scale) {
-          cancelPress();
-        }
-        return;
-      }
-      // Arranged anew (the phone turned): the playing part is in the
-      // window, a lifted box goes back, every control stands where the
-      // arrangement puts it, and what is drawn over the board (the ring)
-      // follows.
-      cancelPress();
-      window.scrollTo(0, 0);
-      fitLabels(controls);
-      putBack();
-      render([], true);
-      show(game.refresh());
-    });
     // keys.js plays the board with the keyboard on the same game.
     boardEl.dispatchEvent(
       new CustomEvent("tarvoline-start", {
-        detail: { game, show, say, putBack, onOutcome: (f) => (showRing = f) },
+        detail: { game, show, say, onOutcome: (f) => (showRing = f) },
       }));
     // The rest in tasks of their own, none long enough to hold up the page.
-    setTimeout(play, 0);
+    setTimeout(() => play(opening), 0);
   }
 
-  // The game drawn, its clocks started, and the board listening.
-  function play() {
-    render([], true);
-    show(game.refresh());
+  // The window's size changed: the board fitted to it again. Arranged anew
+  // (the phone turned), the playing part is in the window; the core has
+  // ended a press and put a lifted box back, and every control stands where
+  // the arrangement puts it; what is drawn over the board (the ring)
+  // follows. Only moved, a press ends.
+  function onResize() {
+    const before = view;
+    if (!fit()) {
+      if (view.left !== before.left || view.top !== before.top || view.scale !== before.scale) {
+        cancelPress();
+      }
+      return;
+    }
+    endPress();
+    window.scrollTo(0, 0);
+    fitLabels(controls);
+    if (view.outcome) show(view.outcome);
+  }
+
+  // The game drawn, its clocks started, and the board listening (and
+  // fitted to the window again, if it changed since).
+  function play(opening) {
+    show(opening);
+    onResize();
+    window.addEventListener("resize", onResize);
 
     boardEl.addEventListener("pointerdown", onPointerDown);
     boardEl.addEventListener("pointermove", onPointerMove);

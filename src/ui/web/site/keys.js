@@ -2,14 +2,15 @@
 // SPDX-License-Identifier: MIT
 //
 // The board played with the keyboard alone, and heard with a screen reader.
-// The board is one more stop of the tab chain, after the buttons. Its keys
-// go to the core's keyboard model (the same one the desktop window uses),
-// which decides everything: where the ring is, what a lift and a drop do,
-// and what is said. This file only draws the ring and the see-through box
-// where the core's outcome puts them, and names the board's items for a
-// screen reader: when the ring comes to another item while the board has
-// the focus, that item says the ring's place, and the page's live region
-// (game.js) the rest of the words.
+// The board is one more stop of the tab chain, after the buttons. Its keys,
+// and Escape anywhere on the page, go to the core (the same game the
+// desktop window plays), which decides everything: which keys it takes,
+// where the ring is, what a lift and a drop do, and what is said. This file
+// passes the keys on, draws the ring, the see-through box and the keys'
+// hint where the core's outcome puts them, and keeps the board's items for
+// a screen reader as the outcome lists them: when the ring comes to another
+// item while the board has the focus, that item says the ring's place, and
+// the page's live region (game.js) the rest of the words.
 "use strict";
 
 (function () {
@@ -17,8 +18,8 @@
   const stageEl = document.getElementById("stage");
   if (!boardEl || !stageEl) return;
 
-  // The keys the board plays with, by the names the model takes. Tab and
-  // Shift+Tab carry a lifted box; with none lifted the model leaves them to
+  // The keys the board plays with, by the names the core takes. Tab and
+  // Shift+Tab carry a lifted box; with none lifted the core leaves them to
   // the browser, and the focus leaves the board.
   const KEYS = {
     ArrowUp: "up",
@@ -40,25 +41,10 @@
   // under it (the gold, a box, a zone's black frame).
   const RING_LINE = 2;
 
-  const HELP =
-    "اللعب بلوحة المفاتيح: الأسهم تنقل بين العلب، و Home و End إلى أول علبة وآخرها، " +
-    "والمسافة أو Enter ترفع العلبة، ثم Tab أو الأسهم تنقلها إلى الكفة اليسرى فاليمنى " +
-    "فمكان العلبة الناقصة فالمهملات، والمسافة أو Enter تضعها، وEscape تعيدها إلى مكانها.";
-
-  // The same keys, short, shown beside the board while it has the focus,
-  // where the window leaves room for them around it.
-  const HINT = [
-    "لوحة المفاتيح",
-    "الأسهم: من علبة إلى علبة",
-    "المسافة أو Enter: ارفع العلبة، ثم ضعها",
-    "Tab أو الأسهم: من مكان إلى مكان",
-    "Escape: أعد العلبة إلى مكانها",
-  ].join("\n");
-
   let game = null;
   let show = null;
-  let putBack = () => {};
   let focused = false;
+  let ended = false;
   // The latest outcome: where the ring and the see-through box are.
   let last = { ringFrame: { left: 0, top: 0, width: 0, height: 0 }, lifted: false };
 
@@ -79,12 +65,6 @@
   stop.setAttribute("aria-label", "لوحة اللعب");
   stop.setAttribute("aria-describedby", "board-keys-help");
 
-  const help = document.createElement("p");
-  help.id = "board-keys-help";
-  help.className = "visually-hidden";
-  help.lang = "ar";
-  help.dir = "rtl";
-  help.textContent = HELP;
 
   // The ring, drawn over the board in whole device pixels.
   const ring = document.createElement("div");
@@ -100,17 +80,11 @@
   ghost.draggable = false;
   ghost.hidden = true;
 
-  // For the eyes only: a screen reader has the board's description.
-  const hint = document.createElement("p");
-  hint.className = "keys-hint";
-  hint.lang = "ar";
-  hint.dir = "rtl";
-  hint.setAttribute("aria-hidden", "true");
-  hint.textContent = HINT;
-  hint.hidden = true;
+  // The keys in words, as the build wrote them from the game's names: the
+  // board's description for a screen reader (board-keys-help), and the same
+  // keys short, for the eyes only, beside the board while it has the focus.
+  const hint = stageEl.querySelector(".keys-hint") || document.createElement("p");
 
-  stageEl.appendChild(help);
-  stageEl.appendChild(hint);
   stageEl.appendChild(ring);
 
   // ---- Speech --------------------------------------------------------------------
@@ -131,11 +105,13 @@
   const items = new Map();
   // Where each item stands on the board (CSS pixels of the arrangement shown).
   const frames = new WeakMap();
-  function updateItems() {
-    const list = game.ended() ? [] : game.items();
+  // The item the ring is on.
+  let current = null;
+  // The list as the core's outcome has it (it comes only when it changed).
+  function updateItems(list) {
     const ids = new Set();
-    let current = null;
     let before = null;
+    current = null;
     for (let i = list.length - 1; i >= 0; i--) {
       const item = list[i];
       const id = "board-item-" + item.id;
@@ -148,13 +124,9 @@
         el.setAttribute("role", "option");
         items.set(id, el);
       }
-      el.dataset.item = item.item;
+      el.dataset.item = i;
       frames.set(el, item.frame);
       if (el.textContent !== item.name) el.textContent = item.name;
-      // Selected only while the board has the focus: a screen reader follows
-      // a list's selection, and must not be called to the board from elsewhere.
-      const selected = item.current && focused ? "true" : "false";
-      if (el.getAttribute("aria-selected") !== selected) el.setAttribute("aria-selected", selected);
       if (el.parentNode !== stop || el.nextSibling !== before) stop.insertBefore(el, before);
       before = el;
       if (item.current) current = id;
@@ -174,84 +146,125 @@
     }
   }
 
+  // Selected only while the board has the focus: a screen reader follows a
+  // list's selection, and must not be called to the board from elsewhere.
+  function markSelected() {
+    for (const [id, el] of items) {
+      const selected = focused && id === current ? "true" : "false";
+      if (el.getAttribute("aria-selected") !== selected) el.setAttribute("aria-selected", selected);
+    }
+  }
+
   // ---- Drawing ---------------------------------------------------------------------
 
-  // A rectangle of the board (its CSS pixels) in device pixels of the viewport.
-  function devicePixels(frame, board, scale, dpr) {
-    const x = (px) => Math.round((board.left + px * scale) * dpr);
-    const y = (px) => Math.round((board.top + px * scale) * dpr);
-    return {
-      left: x(frame.left),
-      top: y(frame.top),
-      right: x(frame.left + frame.width),
-      bottom: y(frame.top + frame.height),
-    };
+  // Where the board is on the screen now, measured once for all that is
+  // drawn over it at a time (forget() after).
+  let measured = null;
+  function boardOnScreen() {
+    if (measured === null) {
+      const rect = boardEl.getBoundingClientRect();
+      measured = {
+        rect,
+        width: boardEl.offsetWidth,
+        height: boardEl.offsetHeight,
+        scale: rect.width / boardEl.offsetWidth,
+        dpr: window.devicePixelRatio || 1,
+        holders: new Map(),
+      };
+    }
+    return measured;
+  }
+  function forget() {
+    measured = null;
+  }
+
+  // Places an element drawn over the board on a rectangle of the board (its
+  // CSS pixels, as the core's outcome has them): inside the board (the
+  // see-through box) as it is; anywhere else (the ring and the keys' hint
+  // on the stage, the items in the board's list) from where the board and
+  // the element's holder are on the screen, so that wherever the page is
+  // scrolled both move alike. `snap`: the edges on whole device pixels,
+  // then `outset` device pixels further out.
+  function place(el, frame, snap = false, outset = 0) {
+    const st = el.style;
+    if (el.parentNode === boardEl) {
+      st.left = frame.left + "px";
+      st.top = frame.top + "px";
+      st.width = frame.width + "px";
+      st.height = frame.height + "px";
+      return;
+    }
+    const b = boardOnScreen();
+    const holder = el.parentNode;
+    let origin = b.holders.get(holder);
+    if (!origin) {
+      const r = holder.getBoundingClientRect();
+      origin = { left: r.left + holder.clientLeft, top: r.top + holder.clientTop };
+      b.holders.set(holder, origin);
+    }
+    let left = b.rect.left + frame.left * b.scale;
+    let top = b.rect.top + frame.top * b.scale;
+    let right = left + frame.width * b.scale;
+    let bottom = top + frame.height * b.scale;
+    if (snap) {
+      const device = (v, out) => (Math.round(v * b.dpr) + out) / b.dpr;
+      left = device(left, -outset);
+      top = device(top, -outset);
+      right = device(right, outset);
+      bottom = device(bottom, outset);
+    }
+    st.left = left - origin.left + "px";
+    st.top = top - origin.top + "px";
+    st.width = right - left + "px";
+    st.height = bottom - top + "px";
   }
 
   // The keys beside the board: below it, or else on its right, where the
   // surround has room for them; nowhere over the board.
-  function drawHint(board) {
-    const width = document.documentElement.clientWidth;
-    const height = document.documentElement.clientHeight;
-    const below = height - board.bottom;
-    const side = width - board.right;
+  function drawHint() {
+    const b = boardOnScreen();
+    const below = document.documentElement.clientHeight - b.rect.bottom;
+    const side = document.documentElement.clientWidth - b.rect.right;
     let area = null;
-    if (below >= 110) area = { left: board.left, top: board.bottom, width: board.width, height: below };
-    else if (side >= 150) area = { left: board.right, top: board.top, width: side, height: board.height };
+    if (below >= 110) area = { left: 0, top: b.height, width: b.width, height: below / b.scale };
+    else if (side >= 150) area = { left: b.width, top: 0, width: side / b.scale, height: b.height };
     hint.hidden = area === null;
-    if (area === null) return;
-    hint.style.left = area.left + "px";
-    hint.style.top = area.top + "px";
-    hint.style.width = area.width + "px";
-    hint.style.height = area.height + "px";
+    if (area !== null) place(hint, area);
   }
 
   // Drawn while the board has the focus, and wherever a box is lifted (a
   // tap lifts one without the focus): the ring shows where it would go.
   function drawRing() {
-    if ((!focused && !last.lifted) || game.ended() || boardEl.hidden) {
+    if ((!focused && !last.lifted) || ended || boardEl.hidden) {
       ring.hidden = true;
       hint.hidden = true;
       return;
     }
-    const board = boardEl.getBoundingClientRect();
-    if (focused) drawHint(board);
+    if (focused) drawHint();
     else hint.hidden = true;
-    const scale = board.width / boardEl.offsetWidth;
-    const dpr = window.devicePixelRatio || 1;
+    const b = boardOnScreen();
     let frame = last.ringFrame;
     if (frame.width === 0) {
       // No box can be taken: the ring goes round the whole board.
-      const w = boardEl.offsetWidth;
-      const h = boardEl.offsetHeight;
       const m = 3 * RING_LINE;
-      frame = { left: m, top: m, width: w - 2 * m, height: h - 2 * m };
+      frame = { left: m, top: m, width: b.width - 2 * m, height: b.height - 2 * m };
     }
-    const d = devicePixels(frame, board, scale, dpr);
-    const line = Math.max(1, Math.round(RING_LINE * Math.max(1, scale) * dpr));
-    const css = (v) => v / dpr + "px";
-    ring.style.left = css(d.left - 2 * line);
-    ring.style.top = css(d.top - 2 * line);
-    ring.style.width = css(d.right - d.left + 4 * line);
-    ring.style.height = css(d.bottom - d.top + 4 * line);
-    ring.style.borderWidth = css(line);
-    ring.firstChild.style.borderWidth = css(line);
+    const line = Math.max(1, Math.round(RING_LINE * Math.max(1, b.scale) * b.dpr));
+    place(ring, frame, true, 2 * line);
+    ring.style.borderWidth = line / b.dpr + "px";
+    ring.firstChild.style.borderWidth = line / b.dpr + "px";
     ring.hidden = false;
   }
 
   function drawGhost() {
-    if (!last.lifted || game.ended()) {
+    if (!last.lifted || ended) {
       ghost.hidden = true;
       return;
     }
     const box = boardEl.querySelector('[data-key="Image3(' + last.liftedSlot + ')"] img');
     const src = box ? box.currentSrc || box.src : "";
     if (src && ghost.getAttribute("src") !== src) ghost.src = src;
-    const f = last.ghostFrame;
-    ghost.style.left = f.left + "px";
-    ghost.style.top = f.top + "px";
-    ghost.style.width = f.width + "px";
-    ghost.style.height = f.height + "px";
+    place(ghost, last.ghostFrame);
     ghost.hidden = false;
   }
 
@@ -260,51 +273,50 @@
   // items by touch, meets the same box or place on the board. Taking no
   // pointer, the items leave every real press to the board.
   function placeItems() {
-    if (stop.hidden || items.size === 0) return;
-    const board = boardEl.getBoundingClientRect();
-    const origin = stop.getBoundingClientRect();
-    const scale = board.width / boardEl.offsetWidth;
+    if (stop.hidden) return;
     for (const el of items.values()) {
       const f = frames.get(el);
-      if (!f) continue;
-      const st = el.style;
-      st.left = board.left - origin.left + f.left * scale + "px";
-      st.top = board.top - origin.top + f.top * scale + "px";
-      st.width = f.width * scale + "px";
-      st.height = f.height * scale + "px";
+      if (f) place(el, f);
     }
   }
 
-  // After every input: the items, the ring and the see-through box as the
-  // core's outcome has them. Returns whether the screen reader says the
-  // ring's place by itself.
+  // After every input: the items (when the outcome lists them), the ring
+  // and the see-through box as the core's outcome has them. Returns whether
+  // the screen reader says the ring's place by itself.
   function update(outcome) {
     last = outcome;
     // After Exit nothing is left to play.
-    if (game.ended() !== stop.hidden) stop.hidden = game.ended();
-    updateItems();
-    placeItems();
+    if (outcome.ended) ended = true;
+    if (ended !== stop.hidden) stop.hidden = ended;
+    forget();
+    if (outcome.items) {
+      updateItems(outcome.items);
+      placeItems();
+    }
+    markSelected();
     drawGhost();
     drawRing();
+    forget();
     boardEl.dataset.lifted = last.lifted ? "1" : "";
     return itemSaysRing();
   }
 
   // ---- Input -----------------------------------------------------------------------
 
-  function onKeyDown(event) {
-    if (event.ctrlKey || event.altKey || event.metaKey || event.isComposing) return;
+  // A key of the board's, held down or not: the core says whether it takes
+  // it (a held Space does nothing again).
+  function boardKey(event) {
+    if (event.ctrlKey || event.altKey || event.metaKey || event.isComposing) return null;
     // WebKitGTK names Shift+Tab "Unidentified" (X gives it a key of its own,
     // Left Tab); its code still says which key was pressed.
     const key = event.key === "Unidentified" ? event.code : event.key;
-    const name = key === "Tab" ? (event.shiftKey ? "previous" : "next") : KEYS[key];
+    return key === "Tab" ? (event.shiftKey ? "previous" : "next") : KEYS[key] || null;
+  }
+
+  function onKeyDown(event) {
+    const name = boardKey(event);
     if (!name) return;
-    if (event.repeat && (name === "activate" || name === "escape")) {
-      // Holding Space lifts and drops nothing twice.
-      event.preventDefault();
-      return;
-    }
-    const outcome = game.key(name);
+    const outcome = game.key(name, event.repeat);
     if (!outcome.handled) return;
     event.preventDefault();
     show(outcome);
@@ -329,26 +341,26 @@
   // box, its own place puts it back.
   function onActivate(event) {
     const el = event.target.closest && event.target.closest('[role="option"]');
-    if (!el || !items.has(el.id) || game.ended()) return;
+    if (!el || !items.has(el.id)) return;
     event.preventDefault();
     const outcome = game.activate(Number(el.dataset.item));
     if (outcome.handled) show(outcome);
   }
 
-  // Escape puts a lifted box back wherever the focus is (a tap lifts a box
-  // without taking the focus to the board).
+  // Escape away from the board goes to the core too (a tap lifts a box
+  // without taking the focus to the board, and Escape puts it back).
   function onPageKey(event) {
-    if (event.defaultPrevented || focused || !game || game.ended()) return;
-    if (event.key !== "Escape" && event.key !== "Esc") return;
-    if (!last.lifted) return;
+    if (event.defaultPrevented || focused || !game) return;
+    if (boardKey(event) !== "escape") return;
+    const outcome = game.key("escape", event.repeat);
+    if (!outcome.handled) return;
     event.preventDefault();
-    putBack();
+    show(outcome);
   }
 
   boardEl.addEventListener("tarvoline-start", (event) => {
     game = event.detail.game;
     show = event.detail.show;
-    putBack = event.detail.putBack;
     event.detail.onOutcome(update);
     boardEl.appendChild(ghost);
     stageEl.insertBefore(stop, boardEl.nextSibling);
@@ -360,8 +372,11 @@
     // After the board is fitted to the window again.
     window.addEventListener("resize", () =>
       requestAnimationFrame(() => {
+        forget();
         placeItems();
+        drawGhost();
         drawRing();
+        forget();
       }));
   });
 })();
