@@ -371,3 +371,100 @@ describe("a few drops in Firefox", () => {
     });
   }
 });
+
+// The ring round a box lifted on a page scrolled to its texts: in the short
+// windows of phones' browsers, where the page scrolls, scrolled 40 pixels
+// down, a box of the tray lifted by a tap (a finger in Chromium, the mouse in
+// Firefox ESR and WebKit, whose window is no narrower than about 460
+// pixels) or by the keys. The ring stands round the box as the screen shows
+// it, whatever the scroll.
+describe("the ring on a scrolled page", () => {
+  const SCROLL = 40;
+  const CASES = [
+    // engine, window, input, how the box is lifted
+    ["chromium", "shortUpright", "touch", "tap"],
+    ["chromium", "shortUpright", "touch", "keys"],
+    ["chromium", "shortSideways", "touch", "tap"],
+    ["chromium", "shortSideways", "touch", "keys"],
+    ["firefox", "shortUpright", "mouse", "tap"],
+    ["firefox", "shortUpright", "mouse", "keys"],
+    ["firefox", "shortSideways", "mouse", "tap"],
+    ["firefox", "shortSideways", "mouse", "keys"],
+    ["webkit", "shortSideways", "mouse", "tap"],
+    ["webkit", "shortSideways", "mouse", "keys"],
+  ];
+  const engines = new Map();
+  const engine = (name) => {
+    if (name === "chromium") return chromium;
+    if (!engines.has(name)) engines.set(name, S.launch(name));
+    return engines.get(name);
+  };
+  after(async () => {
+    for (const browser of engines.values()) await (await browser).close();
+  });
+
+  for (const [name, device, input, how] of CASES) {
+    const d = S.DEVICES[device];
+    test(`${name} ${d.width}x${d.height}: a box lifted by ${how === "tap" ? `a ${input} tap` : "the keys"}`,
+      async () => {
+        const browser = await engine(name);
+        const window = name === "chromium" ? d : { width: d.width, height: d.height, deviceScaleFactor: 1 };
+        const page = await S.openGame(browser, site.url, window);
+        try {
+          // The board's focus first: taking it may scroll the page.
+          if (how === "keys") await page.focus("#board-keys");
+          const y = await page.evaluate((by) => {
+            window.scrollTo(0, by);
+            return window.scrollY;
+          }, SCROLL);
+          assert.equal(y, SCROLL, "the page does not scroll");
+          const info = await S.readPage(page);
+          let slot;
+          if (how === "tap") {
+            // The tray's box nearest its top that the scrolled window shows.
+            slot = S.inZone(info.shown, "tray").reverse().find((s) => {
+              const at = S.boxPoint(info, s);
+              return at.y > 4 && at.y < d.height - 4;
+            });
+            assert.ok(slot !== undefined, "the window shows no box of the tray");
+            await S.tap(page, input, S.boxPoint(info, slot));
+          } else {
+            const active = await page.evaluate(() =>
+              document.getElementById("board-keys").getAttribute("aria-activedescendant"));
+            slot = Number(/^board-item-box-(\d+)$/.exec(active)?.[1]);
+            assert.ok(S.inZone(info.shown, "tray").includes(slot), `the ring is on ${active}`);
+            await page.keyboard.press(" ");
+          }
+          const seen = await page.evaluate((key) => {
+            const rect = (el) => {
+              const r = el.getBoundingClientRect();
+              return { left: r.left, top: r.top, right: r.right, bottom: r.bottom };
+            };
+            const ring = document.querySelector(".key-ring");
+            return {
+              lifted: document.getElementById("board").dataset.lifted,
+              scrollY: window.scrollY,
+              ring: ring.hidden ? null : rect(ring),
+              box: rect(document.querySelector(`[data-key="${key}"]`)),
+            };
+          }, `Image3(${slot})`);
+          assert.equal(seen.lifted, "1", "no box lifted");
+          assert.equal(seen.scrollY, SCROLL, "lifting the box scrolled the page");
+          assert.ok(seen.ring, "no ring round the lifted box");
+          const { ring, box } = seen;
+          const where = `ring ${JSON.stringify(ring)}, box ${JSON.stringify(box)}`;
+          assert.ok(ring.left <= box.left + 0.5 && ring.top <= box.top + 0.5 &&
+            ring.right >= box.right - 0.5 && ring.bottom >= box.bottom - 0.5,
+          `the ring does not enclose the lifted box: ${where}`);
+          // Round the box, not round more of the board: its lines alone lie
+          // between them.
+          for (const side of ["left", "top", "right", "bottom"]) {
+            assert.ok(Math.abs(ring[side] - box[side]) <= 12, `the ring's ${side} stands off the box: ${where}`);
+          }
+          await S.shoot(page, `ring-scrolled-${name}-${d.width}x${d.height}-${how}`);
+        } finally {
+          await page.close();
+        }
+      });
+  }
+});
