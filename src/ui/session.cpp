@@ -33,6 +33,23 @@ std::size_t stackingOf(const ControlRef& ref)
     return static_cast<std::size_t>(at - layout::kStacking.begin());
 }
 
+// Whether the ring is on this item of the board: the same box, the same
+// drop zone (whatever box is carried over it), the lifted box's own place.
+bool ringOn(const BoardKeys::Ring& ring, const BoardKeys::Ring& item)
+{
+    using Kind = BoardKeys::Ring::Kind;
+    if (ring.kind != item.kind) {
+        return false;
+    }
+    switch (item.kind) {
+    case Kind::Box: return ring.slot == item.slot;
+    case Kind::Zone: return ring.zone == item.zone;
+    case Kind::Back: return true;
+    case Kind::None: return false;
+    }
+    return false;
+}
+
 bool isBubble(const ControlRef& ref)
 {
     return ref.kind == ControlKind::Image &&
@@ -141,7 +158,7 @@ std::vector<BoardItem> Session::boardItems() const
     }
     const BoardKeys::Ring r = keys_.ring();
     const auto add = [&](std::string id, const BoardKeys::Ring& item) {
-        const bool current = item == r;
+        const bool current = ringOn(r, item);
         items.push_back({item, std::move(id), shown(keys_.itemFrame(item)),
                          current ? keys_.describeRing() : keys_.itemName(item), current});
     };

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <iterator>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace tarvoline {
 namespace {
@@ -172,6 +174,38 @@ TEST(Session, TheFramesAreInTheArrangementShown)
         const Frame shown = layout::shownFrame(layout::kArrangements[a], slot);
         EXPECT_EQ(lifted.ghostFrame.left, shown.left);
         EXPECT_EQ(lifted.ghostFrame.top, shown.top);
+    }
+}
+
+TEST(Session, TheItemTheRingIsOnIsTheCurrentOneWhereverItIs)
+{
+    Session s;
+    s.focusIn();
+    struct Step {
+        K key;
+        const char* current;
+        const char* name;
+    };
+    // On a box, on the lifted box's own place, on a drop zone with the box
+    // carried over it.
+    const Step steps[] = {
+        {K::Down, "box-8", "علبة في صينية العلب، ٢ من ٩"},
+        {K::Activate, "back", "في مكانها الأول في صينية العلب"},
+        {K::Next, "zone-Image4", "فوق الكفة اليسرى، فارغة"},
+        {K::Next, "zone-Image5", "فوق الكفة اليمنى، فارغة"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.current);
+        const Outcome o = s.key(step.key);
+        ASSERT_TRUE(o.items.has_value());
+        std::vector<std::string> current;
+        for (const BoardItem& item : *o.items) {
+            if (item.current) {
+                current.push_back(item.id);
+                EXPECT_EQ(item.name, step.name);
+            }
+        }
+        EXPECT_EQ(current, std::vector<std::string>{step.current});
     }
 }
 
