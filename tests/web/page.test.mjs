@@ -926,3 +926,73 @@ describe("a browser that cannot run the game", () => {
     assert.equal(await page.evaluate(() => document.body.dataset.state ?? null), null, "the game ran");
   }
 });
+
+// The door into the core takes any number the page can pass: a second game
+// made in the page, asked with numbers that are no window's or pointer's.
+// Every answer is JSON (no nan or inf in it), every number in it finite, and
+// the board stays whole.
+describe("the door into the core", () => {
+  const WINDOWS = [
+    ["no number", NaN, NaN],
+    ["infinite", Infinity, Infinity],
+    ["minus infinite", -Infinity, 600],
+    ["of no size", 0, 0],
+    ["negative", -800, -600],
+    ["huge", 1e308, 1e308],
+    ["a sliver", 1e-300, 500],
+  ];
+  const POINTS = [[NaN, NaN], [Infinity, -Infinity], [1e308, -1e308], [-5, -5], [1e9, 3]];
+
+  test("answers in JSON to any window and any point, and the game goes on", async () => {
+    const page = await S.openGame(chromium, site.url, S.DEVICES.desktop);
+    const answers = await page.evaluate(async (windows, points) => {
+      const m = await createTarvoline();
+      const g = m._tv_new();
+      const ask = (what, p) => {
+        const text = m.UTF8ToString(p);
+        try {
+          return { what, answer: JSON.parse(text) };
+        } catch {
+          return { what, text };
+        }
+      };
+      const out = [ask("start", m._tv_start(g))];
+      for (const [name, w, h] of windows) {
+        out.push(ask(`a window ${name}`, m._tv_view(g, w, h)));
+        for (const [x, y] of points) {
+          out.push(ask(`a press at ${x},${y} in a window ${name}`, m._tv_press(g, x, y)));
+          out.push(ask(`a release at ${x},${y}`, m._tv_release(g, x, y, 2147483647, -2147483648)));
+          out.push(ask(`a hover at ${x},${y}`, m._tv_hover(g, x, y)));
+        }
+      }
+      out.push(ask("a key out of range", m._tv_key(g, 99, 1)));
+      out.push(ask("an item out of range", m._tv_activate(g, -3)));
+      out.push(ask("a button out of range", m._tv_click(g, 0)));
+      out.push(ask("a timer out of range", m._tv_tick(g, 7)));
+      // The game goes on: in a window of the board's own size, a tap on the
+      // tray's top box lifts it.
+      out.push(ask("a window of the board's size", m._tv_view(g, 792, 566)));
+      const box = out[0].answer.items.find((i) => i.id === "box-9").frame;
+      const x = box.left + box.width / 2;
+      const y = box.top + box.height / 2;
+      out.push(ask("a press on the tray's top box", m._tv_press(g, x, y)));
+      out.push(ask("its release", m._tv_release(g, x, y, 0, 0)));
+      return out;
+    }, WINDOWS, POINTS);
+    await page.close();
+    const finite = (v) => (typeof v === "number" ? Number.isFinite(v)
+      : v && typeof v === "object" ? Object.values(v).every(finite) : true);
+    for (const { what, answer, text } of answers) {
+      assert.ok(answer !== undefined, `${what}: not JSON: ${text}`);
+      assert.ok(finite(answer), `${what}: a number that is not finite: ${JSON.stringify(answer)}`);
+    }
+    const views = answers.filter((a) => a.what.startsWith("a window"));
+    for (const { what, answer } of views) {
+      assert.ok(answer.scale > 0, `${what}: the board at scale ${answer.scale}`);
+    }
+    const [fitted, press, release] = answers.slice(-3).map((a) => a.answer);
+    assert.deepEqual([fitted.scale, fitted.left, fitted.top], [1, 0, 0]);
+    assert.ok(press.handled, "the press on the tray's top box was not taken");
+    assert.deepEqual([release.lifted, release.liftedSlot], [true, 9]);
+  });
+});
