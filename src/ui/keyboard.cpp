@@ -419,8 +419,8 @@ BoardKeys::Result BoardKeys::press(int x, int y)
 BoardKeys::Result BoardKeys::moveBy(int dx, int dy)
 {
     if (!gesture_.active || gesture_.moved ||
-        static_cast<long>(dx) * dx + static_cast<long>(dy) * dy <=
-            static_cast<long>(kTapSlop) * kTapSlop) {
+        static_cast<std::int64_t>(dx) * dx + static_cast<std::int64_t>(dy) * dy <=
+            static_cast<std::int64_t>(kTapSlop) * kTapSlop) {
         return {};
     }
     gesture_.moved = true;

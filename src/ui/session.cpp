@@ -140,8 +140,21 @@ std::vector<BoardItem> Session::boardItems() const
         return items;
     }
     const BoardKeys::Ring r = keys_.ring();
+    // The item the ring is on: a box by its slot, a zone by its image (the
+    // ring on a zone keeps where the lifted box came from), the lifted box's
+    // own place.
+    const auto onRing = [&r](const BoardKeys::Ring& item) {
+        if (item.kind != r.kind) {
+            return false;
+        }
+        switch (item.kind) {
+        case RingKind::Box: return item.slot == r.slot;
+        case RingKind::Zone: return item.zone == r.zone;
+        default: return true;
+        }
+    };
     const auto add = [&](std::string id, const BoardKeys::Ring& item) {
-        const bool current = item == r;
+        const bool current = onRing(item);
         items.push_back({item, std::move(id), shown(keys_.itemFrame(item)),
                          current ? keys_.describeRing() : keys_.itemName(item), current});
     };
@@ -227,13 +240,25 @@ Outcome Session::finish(const BoardKeys::Result& result, bool all)
     out.timers = std::move(timerSets_);
     timerSets_.clear();
 
+    where(out);
+    return out;
+}
+
+Outcome Session::nothing() const
+{
+    Outcome out;
+    where(out);
+    return out;
+}
+
+void Session::where(Outcome& out) const
+{
     out.lifted = keys_.lifted();
     out.liftedSlot = out.lifted ? keys_.liftedSlot() : -1;
     out.draggedSlot = form_.dragging() && !out.lifted ? form_.draggedSlot : -1;
     out.ringFrame = shown(keys_.ringFrame());
     out.ghostFrame = out.lifted ? shown(keys_.ghostFrame()) : Frame{};
     out.ended = form_.ended();
-    return out;
 }
 
 Frame Session::shown(const Frame& board) const
@@ -244,8 +269,8 @@ Frame Session::shown(const Frame& board) const
 
 Outcome Session::setArrangement(std::size_t index)
 {
-    if (index >= layout::kArrangements.size() || index == arrangement_) {
-        return {};
+    if (index >= layout::kArrangements.size() || index == arrangement_ || form_.ended()) {
+        return nothing();
     }
     // A press under way ends, and a lifted box goes back where it was.
     keys_.cancelPress();
@@ -277,7 +302,7 @@ Outcome Session::key(BoardKey key, bool repeat)
     if (repeat && (key == BoardKey::Activate || key == BoardKey::Escape)) {
         // Holding Space lifts and drops nothing twice: the key is the
         // board's, and does nothing more.
-        Outcome taken;
+        Outcome taken = nothing();
         taken.handled = boardFocused_ || keys_.lifted();
         return taken;
     }
@@ -285,7 +310,7 @@ Outcome Session::key(BoardKey key, bool repeat)
         // Away from the board only Escape plays: a box lifted by a tap goes
         // back.
         if (key != BoardKey::Escape || !keys_.lifted()) {
-            return Outcome{};
+            return nothing();
         }
         keys_.cancelPress();
         BoardKeys::Result back = keys_.focusOut();
@@ -319,7 +344,7 @@ Outcome Session::boardLeft()
 Outcome Session::press(int x, int y)
 {
     if (form_.ended() || keys_.pressing()) {
-        return {};
+        return nothing();
     }
     Outcome out = finish(keys_.press(x, y));
     out.pointer = form_.pointerAt(x, y);
@@ -329,18 +354,18 @@ Outcome Session::press(int x, int y)
 Outcome Session::moveBy(int dx, int dy)
 {
     if (form_.ended()) {
-        return {};
+        return nothing();
     }
     const BoardKeys::Result r = keys_.moveBy(dx, dy);
     // A pointer's move changes nothing unless it makes the press a drag: the
     // controls are not looked at on every move of a drag.
-    return r.handled ? finish(r) : Outcome{};
+    return r.handled ? finish(r) : nothing();
 }
 
 Outcome Session::release(int x, int y, int dx, int dy)
 {
     if (form_.ended() || !keys_.pressing()) {
-        return {};
+        return nothing();
     }
     // Released far from the press with no move between: a drag all the same.
     const BoardKeys::Result moved = keys_.moveBy(dx, dy);
@@ -355,7 +380,7 @@ Outcome Session::release(int x, int y, int dx, int dy)
 Outcome Session::cancelPress()
 {
     if (!keys_.pressing()) {
-        return {};
+        return nothing();
     }
     keys_.cancelPress();
     return finish({});
@@ -363,7 +388,7 @@ Outcome Session::cancelPress()
 
 Outcome Session::hover(int x, int y)
 {
-    Outcome out;
+    Outcome out = nothing();
     out.pointer = form_.ended() ? Form1::Pointer::Plain : form_.pointerAt(x, y);
     return out;
 }
@@ -371,7 +396,7 @@ Outcome Session::hover(int x, int y)
 Outcome Session::activate(std::size_t item)
 {
     if (item >= items_.size()) {
-        return {};
+        return nothing();
     }
     return activate(items_.at(item).ring);
 }
@@ -379,7 +404,7 @@ Outcome Session::activate(std::size_t item)
 Outcome Session::activate(const BoardKeys::Ring& item)
 {
     if (form_.ended()) {
-        return {};
+        return nothing();
     }
     return finish(keys_.activate(item));
 }

@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
+#include <limits>
 #include <set>
 
 namespace tarvoline {
@@ -240,6 +242,41 @@ TEST(PageView, APointOfThePageIsThePointOfTheBoardUnderIt)
     EXPECT_EQ(f.boxSlotAt(at->x, at->y), kTrayFirst);
     // Outside every panel of the arrangement: no point of the board.
     EXPECT_FALSE(layout::boardPointAt(v, v.left - 50, v.top - 50).has_value());
+}
+
+TEST(PageView, NumbersAPageCannotMeanAreRefusedOrTakenAtTheNearestSize)
+{
+    using layout::pageView;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const layout::PageView good = pageView(1280, 800, {});
+    // Not a number, or infinite: the board stays where it was.
+    for (const auto& [w, h] :
+         std::vector<std::pair<double, double>>{{nan, nan}, {nan, 800}, {1280, inf}, {-inf, 800}}) {
+        const layout::PageView v = pageView(w, h, good);
+        EXPECT_EQ(v.windowWidth, 1280);
+        EXPECT_EQ(v.scale, good.scale);
+    }
+    // No size, a negative one, or past any screen: a board at a scale above
+    // 0 and finite, whose points map back.
+    for (const auto& [w, h] :
+         std::vector<std::pair<double, double>>{{0, 0}, {-5, 300}, {1e300, 1e300}, {1e-300, 800}}) {
+        const layout::PageView v = pageView(w, h, {});
+        EXPECT_GT(v.scale, 0) << w << "x" << h;
+        EXPECT_TRUE(std::isfinite(v.scale) && std::isfinite(v.left) && std::isfinite(v.top));
+        EXPECT_TRUE(std::isfinite(v.pageHeight));
+    }
+    // A point that is not one is no point of the board; a view of no scale
+    // maps nothing.
+    for (const auto& [x, y] :
+         std::vector<std::pair<double, double>>{{nan, 10}, {10, nan}, {inf, 10}, {10, -inf}}) {
+        EXPECT_FALSE(layout::boardPointAt(good, x, y).has_value()) << x << "," << y;
+    }
+    layout::PageView none = good;
+    none.scale = 0;
+    EXPECT_FALSE(layout::boardPointAt(none, 640, 400).has_value());
+    none.scale = nan;
+    EXPECT_FALSE(layout::boardPointAt(none, 640, 400).has_value());
 }
 
 } // namespace
