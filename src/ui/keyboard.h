@@ -42,11 +42,10 @@ class BoardKeys {
   public:
     explicit BoardKeys(Form1& form) : form_(form) {}
 
-    // The drop zones in the order the lifted box visits them with Tab or the
-    // up and down arrows; after the last comes the box's own place.
-    static constexpr std::array<layout::ImageName, 4> kStops{
-        layout::ImageName::Image4, layout::ImageName::Image5, layout::ImageName::Image9,
-        layout::ImageName::Image8};
+    // The lifted box visits the drop zones with Tab or the up and down
+    // arrows in the order of layout::kDropZones; after the last comes the
+    // box's own place.
+    static constexpr const auto& kStops = layout::kDropZones;
 
     // Where the ring is: on a box, or, while a box is lifted, on the zone it
     // would be dropped into, or on the box's own place ("back where it was").

@@ -104,7 +104,7 @@ ControlShown controlShown(const Form1& form, const ControlRef& ref)
         const Image& img = form.image(ref);
         s.visible = img.visible;
         s.enabled = img.enabled;
-        s.top = static_cast<int>(img.top);
+        s.top = img.frame().top;
         s.picture = img.picture.asset;
         break;
     }
@@ -163,7 +163,7 @@ std::vector<BoardItem> Session::boardItems() const
             add("box-" + std::to_string(s), {RingKind::Box, s, {}});
         }
     }
-    for (const layout::ImageName zone : BoardKeys::kStops) {
+    for (const layout::ImageName zone : layout::kDropZones) {
         add("zone-Image" + std::to_string(static_cast<int>(zone) + 1), {RingKind::Zone, -1, zone});
     }
     if (keys_.lifted()) {
