@@ -32,7 +32,7 @@ void Form1::moveBoxToZone(std::int16_t first, std::int16_t last)
 
 std::optional<std::int16_t> Form1::landingSlot(layout::ImageName zone) const
 {
-    const layout::Zone* slots = layout::slotsOfDropZone(zone);
+    const layout::SlotRange* slots = layout::slotsOfDropZone(zone);
     return slots == nullptr ? std::nullopt : firstEmptySlot(slots->first, slots->last);
 }
 

@@ -20,19 +20,18 @@ BoardKeys::Result BoardKeys::press(int x, int y)
     if (gesture_.active) {
         return {}; // one press at a time: a second finger or button starts nothing
     }
-    if (form_.dragging() && !lifted_) {
+    if (pointerCarries()) {
         return {}; // a drag is already under way
     }
-    gesture_ = {true, x, y, lifted_, false, false};
     if (lifted_) {
         // What this press is waits for its release or its first move.
+        gesture_ = {true, Gesture::Holds::Decision, x, y, false};
         return {.handled = true};
     }
     if (!form_.pressAt(x, y)) {
-        gesture_ = {}; // nothing there to lift: a tap there does nothing
-        return {};
+        return {}; // nothing there to lift: a tap there does nothing
     }
-    gesture_.dragging = true;
+    gesture_ = {true, Gesture::Holds::Box, x, y, false};
     return {.handled = true, .dragStarted = true};
 }
 
@@ -44,16 +43,16 @@ BoardKeys::Result BoardKeys::moveBy(int dx, int dy)
         return {};
     }
     gesture_.moved = true;
-    if (!gesture_.waited) {
+    if (gesture_.holds != Gesture::Holds::Decision) {
         return {};
     }
     // A drag while a box is lifted: that lift ends first, then the press
     // takes what lies under it, as it would have with nothing lifted.
     Result back = lifted_ ? putBack() : Result{};
-    gesture_.waited = false;
-    gesture_.dragging = form_.pressAt(gesture_.x, gesture_.y);
+    const bool took = form_.pressAt(gesture_.x, gesture_.y);
+    gesture_.holds = took ? Gesture::Holds::Box : Gesture::Holds::Nothing;
     back.handled = true;
-    back.dragStarted = gesture_.dragging;
+    back.dragStarted = took;
     return back;
 }
 
@@ -64,18 +63,21 @@ BoardKeys::Result BoardKeys::release(int x, int y)
     }
     const Gesture g = gesture_;
     gesture_ = {};
+    if (g.holds == Gesture::Holds::Decision) {
+        // A tap while a box is lifted (a move would have decided already).
+        return lifted_ ? tapWhileLifted(g.x, g.y) : Result{};
+    }
+    // The box the press took, unless the game has let go of it since.
+    const bool holding = g.holds == Gesture::Holds::Box && form_.dragging();
     if (g.moved) {
-        if (!g.dragging || !form_.dragging()) {
+        if (!holding) {
             return {};
         }
         // The end of a drag: the release drops the box where it is.
         form_.releaseAt(x, y);
         return {.handled = true};
     }
-    if (g.waited) {
-        return lifted_ ? tapWhileLifted(g.x, g.y) : Result{};
-    }
-    if (!g.dragging || !form_.dragging()) {
+    if (!holding) {
         return {}; // a tap where no press takes a box does nothing
     }
     // A tap on a box: the press took it; now it is lifted, as with Space.
@@ -86,7 +88,7 @@ void BoardKeys::cancelPress()
 {
     const Gesture g = gesture_;
     gesture_ = {};
-    if (g.dragging && !lifted_ && form_.dragging()) {
+    if (g.holds == Gesture::Holds::Box && !lifted_ && form_.dragging()) {
         form_.cancelDrag();
     }
 }
@@ -123,10 +125,10 @@ BoardKeys::Result BoardKeys::tapWhileLifted(int x, int y)
 
 BoardKeys::Result BoardKeys::activate(const Ring& item)
 {
-    if (form_.dragging() && !lifted_) {
+    if (pointerCarries()) {
         return {.handled = true}; // the pointer is carrying a box
     }
-    if (lifted_ && !form_.dragging()) {
+    if (liftLost()) {
         refresh();
     }
     gesture_ = {};

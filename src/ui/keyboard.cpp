@@ -31,10 +31,10 @@ BoardKeys::Result BoardKeys::focusOut()
 
 BoardKeys::Result BoardKeys::key(BoardKey key)
 {
-    if (form_.dragging() && !lifted_) {
+    if (pointerCarries()) {
         return {.handled = true}; // the mouse is carrying a box
     }
-    if (lifted_ && !form_.dragging()) {
+    if (liftLost()) {
         refresh();
     }
     if (lifted_) {

@@ -10,17 +10,17 @@ using layout::ImageName;
 
 std::string placeOfSlot(int slot)
 {
-    const layout::Zone& zone = layout::zoneOfSlot(slot);
-    if (zone.first == layout::kAnswerZone.first) {
+    const layout::SlotRange& slots = layout::rangeOfSlot(slot);
+    if (slots.first == layout::kAnswerSlots.first) {
         return "مكان العلبة الناقصة";
     }
-    if (zone.first == layout::kTrayZone.first) {
+    if (slots.first == layout::kTraySlots.first) {
         return "صينية العلب";
     }
-    if (zone.first == layout::kRightPanZone.first) {
+    if (slots.first == layout::kRightPanSlots.first) {
         return "الكفة اليمنى";
     }
-    if (zone.first == layout::kLeftPanZone.first) {
+    if (slots.first == layout::kLeftPanSlots.first) {
         return "الكفة اليسرى";
     }
     return "المهملات";
@@ -28,10 +28,10 @@ std::string placeOfSlot(int slot)
 
 std::string placeOfZone(ImageName zone)
 {
-    if (const layout::Zone* slots = layout::slotsOfDropZone(zone)) {
+    if (const layout::SlotRange* slots = layout::slotsOfDropZone(zone)) {
         return placeOfSlot(slots->first);
     }
-    return zone == ImageName::Image6 ? placeOfSlot(layout::kTrayZone.first) : std::string();
+    return zone == ImageName::Image6 ? placeOfSlot(layout::kTraySlots.first) : std::string();
 }
 
 std::string scaleState(Asset shown)
@@ -115,10 +115,10 @@ std::string weighingResult(const Form1& form)
 std::string newAttempt(const Form1& form)
 {
     int inTray = 0;
-    for (int i = layout::kTrayZone.first; i <= layout::kTrayZone.last; ++i) {
+    for (int i = layout::kTraySlots.first; i <= layout::kTraySlots.last; ++i) {
         inTray += form.Image3.at(static_cast<std::size_t>(i)).visible ? 1 : 0;
     }
-    return "محاولة جديدة: العلب في " + placeOfSlot(layout::kTrayZone.first) + "، " +
+    return "محاولة جديدة: العلب في " + placeOfSlot(layout::kTraySlots.first) + "، " +
            boxCount(inTray);
 }
 
@@ -126,10 +126,10 @@ std::string newAttempt(const Form1& form)
 
 namespace {
 
-int boxesIn(const Form1& form, const layout::Zone& zone)
+int boxesIn(const Form1& form, const layout::SlotRange& slots)
 {
     int n = 0;
-    for (int i = zone.first; i <= zone.last; ++i) {
+    for (int i = slots.first; i <= slots.last; ++i) {
         n += form.Image3.at(static_cast<std::size_t>(i)).visible ? 1 : 0;
     }
     return n;
@@ -137,10 +137,10 @@ int boxesIn(const Form1& form, const layout::Zone& zone)
 
 // How many boxes lie in a place, said of that place ("فارغة", "فيها ٣ علب");
 // the answer slot holds one box at most and is spoken of as a place.
-std::string contents(const Form1& form, const layout::Zone& zone)
+std::string contents(const Form1& form, const layout::SlotRange& slots)
 {
-    const int n = boxesIn(form, zone);
-    if (zone.first == layout::kAnswerZone.first) {
+    const int n = boxesIn(form, slots);
+    if (slots.first == layout::kAnswerSlots.first) {
         return n == 0 ? "فارغ" : "فيه علبة";
     }
     return boxCount(n);
@@ -154,27 +154,27 @@ std::string ringPlace(const Form1& form, const BoardKeys::Ring& ring)
     switch (ring.kind) {
     case Kind::None: return "لا علبة يمكن رفعها";
     case Kind::Box: {
-        const layout::Zone& zone = layout::zoneOfSlot(ring.slot);
+        const layout::SlotRange& slots = layout::rangeOfSlot(ring.slot);
         std::string text = "علبة في " + placeOfSlot(ring.slot);
-        if (zone.first != zone.last) {
+        if (slots.first != slots.last) {
             // Counted from the top down, among the boxes lying there.
             const Image& here = form.Image3.at(static_cast<std::size_t>(ring.slot));
             int position = 1;
-            for (int i = zone.first; i <= zone.last; ++i) {
+            for (int i = slots.first; i <= slots.last; ++i) {
                 const Image& img = form.Image3.at(static_cast<std::size_t>(i));
                 if (img.visible && i != ring.slot &&
                     (img.top < here.top || (img.top == here.top && i > ring.slot))) {
                     ++position;
                 }
             }
-            text += "، " + arabicDigits(position) + " من " + arabicDigits(boxesIn(form, zone));
+            text += "، " + arabicDigits(position) + " من " + arabicDigits(boxesIn(form, slots));
         }
         return text;
     }
     case Kind::Zone: {
-        const layout::Zone& slots = *layout::slotsOfDropZone(ring.zone);
+        const layout::SlotRange& slots = *layout::slotsOfDropZone(ring.zone);
         std::string text = "فوق " + placeOfZone(ring.zone) + "، " + contents(form, slots);
-        if (!form.landingSlot(ring.zone) && slots.first != layout::kAnswerZone.first) {
+        if (!form.landingSlot(ring.zone) && slots.first != layout::kAnswerSlots.first) {
             text += "، ممتلئة";
         }
         return text;
@@ -191,7 +191,7 @@ std::string itemName(const Form1& form, const BoardKeys::Ring& item)
     case Kind::Box: return "علبة في " + placeOfSlot(item.slot);
     case Kind::Back: return "مكان العلبة الأول في " + placeOfSlot(item.slot);
     case Kind::Zone: {
-        const layout::Zone& slots = *layout::slotsOfDropZone(item.zone);
+        const layout::SlotRange& slots = *layout::slotsOfDropZone(item.zone);
         std::string name = placeOfZone(item.zone);
         if (slots.first != slots.last) {
             name += "، " + boxCount(boxesIn(form, slots));
@@ -215,9 +215,9 @@ std::string putBack(int slot)
 
 std::string droppedOn(const Form1& form, layout::ImageName zone)
 {
-    const layout::Zone& slots = *layout::slotsOfDropZone(zone);
+    const layout::SlotRange& slots = *layout::slotsOfDropZone(zone);
     std::string said = "وضعت العلبة في " + placeOfZone(zone);
-    if (slots.first != layout::kAnswerZone.first) {
+    if (slots.first != layout::kAnswerSlots.first) {
         said += "، " + contents(form, slots);
     }
     return said;

@@ -92,7 +92,7 @@ void BoardKeys::ringOnBox(std::optional<std::int16_t> slot)
 
 BoardKeys::Result BoardKeys::refresh()
 {
-    if (lifted_ && !form_.dragging()) {
+    if (liftLost()) {
         // The drag was ended elsewhere; the box never left its slot.
         lifted_ = false;
         ring_ = {Ring::Kind::Box, form_.draggedSlot, {}};
@@ -303,7 +303,7 @@ Frame BoardKeys::itemFrame(const Ring& item) const
     case Ring::Kind::Zone: {
         // The place above its pile, where no box lies.
         const Frame zone = form_.image(layout::image(item.zone)).frame();
-        const layout::Zone& slots = *layout::slotsOfDropZone(item.zone);
+        const layout::SlotRange& slots = *layout::slotsOfDropZone(item.zone);
         int bottom = zone.top + zone.height;
         for (int i = slots.first; i <= slots.last; ++i) {
             const Image& img = form_.Image3.at(static_cast<std::size_t>(i));
