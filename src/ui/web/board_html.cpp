@@ -160,14 +160,17 @@ std::string arrangementStyle(const std::vector<ControlData>& controls,
                 d.kind == layout::ControlKind::Image ? states[i].top + f.top - d.rect.top : f.top;
             // A label's height is its least: under a reader's own text
             // spacing its text may need more, and its box (its background
-            // with it) grows down to hold it. Its caption is fitted to the
-            // least (index.html), so it shows the same at the page's own
-            // spacing.
-            const std::string_view height =
-                d.kind == layout::ControlKind::Label ? "min-height" : "height";
+            // with it) grows down to hold it, to the board's bottom at most
+            // (then it scrolls). Its caption is fitted to the least
+            // (index.html), so it shows the same at the page's own spacing.
+            const bool label = d.kind == layout::ControlKind::Label;
+            const std::string_view height = label ? "min-height" : "height";
+            const auto room = [](const layout::Arrangement& in, int labelTop) {
+                return ";max-height:" + pixels(in.height - labelTop, layout::kTwipsPerPixel);
+            };
             // Another arrangement says only what differs from the design
             // board's place.
-            std::string style = place(f, top, height);
+            std::string style = place(f, top, height) + (label ? room(a, top) : "");
             if (k != 0) {
                 const int designTop =
                     d.kind == layout::ControlKind::Image ? states[i].top : d.rect.top;
@@ -187,6 +190,9 @@ std::string arrangementStyle(const std::vector<ControlData>& controls,
                 }
                 if (f.height != d.rect.height) {
                     add(height, f.height);
+                }
+                if (label && room(a, top) != room(layout::kArrangements[0], d.rect.top)) {
+                    style += style.empty() ? room(a, top).substr(1) : room(a, top);
                 }
                 if (style.empty()) {
                     continue;
