@@ -360,6 +360,28 @@ class BoardKeysTest : public QObject {
                                 "الناقصة. لقد وضعت العلبة المطلوبة في المهملات، حاول مرة أخرى"));
     }
 
+    // Held down, Space and Escape do nothing more: the box lifted once stays
+    // lifted, the ring where it was; an arrow held down moves the ring on.
+    void aHeldKeyDoesNothingTwice()
+    {
+        const auto held = [this](int key) {
+            QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(focus(), &event);
+        };
+        toBoard();
+        press(Qt::Key_Space);
+        QVERIFY(w->session().keys().lifted());
+        const QRect ring = w->boardView()->ringTarget();
+        QVERIFY(!ring.isEmpty());
+        held(Qt::Key_Space);
+        held(Qt::Key_Escape);
+        QVERIFY(w->session().keys().lifted());
+        QCOMPARE(w->boardView()->ringTarget(), ring);
+        QVERIFY(w->dragFeedback()->isVisible());
+        held(Qt::Key_Down);
+        QCOMPARE(w->boardView()->ringTarget(), zonePixels(ImageName::Image4));
+    }
+
     // A lifted box goes back when the board loses the focus, and when the
     // mouse drags: the drag then takes the box under the pointer.
     void aLiftedBoxGoesBack()
