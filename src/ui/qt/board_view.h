@@ -9,11 +9,12 @@
 // For a screen reader the board is a list whose items are the ones the
 // game's latest outcome lists (the boxes, the four drop zones and, while a
 // box is lifted, its own place), where that outcome puts them; the
-// accessible focus moves among them with the ring, each named with the
-// words of the step that brought the ring there. What is said while the ring stays where
-// it is (a drop that cannot be made) and what happens away from the board
-// (a weighing, a bubble) is shown as a notification. Focus changes and
-// notifications becoming shown are what a screen reader speaks at once.
+// accessible focus moves among them with the ring, each named with all the
+// words of the step that brought the ring there (a bubble's message last).
+// What is said while the ring stays where it is (a drop that cannot be
+// made) and what happens away from the board (a weighing, a bubble) is
+// shown as one notification. Focus changes and notifications becoming shown
+// are what a screen reader speaks at once.
 #pragma once
 
 #include "ui/keyboard.h"

@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: MIT
 #include "ui/qt/form_window.h"
 
-#include "ui/names.h"
 #include "ui/pictures/pictures.h"
 #include "ui/qt/accessible.h"
 #include "ui/qt/fonts.h"
@@ -83,11 +82,12 @@ QString fromUtf8(const std::string& text)
 
 // Whether an outcome answers with the board as it is now (its ring, its
 // see-through box): an input that the game did not take and that changed
-// nothing (a press while another is held, a release or a cancel without a
-// press, the pointer's shape alone) says nothing of them.
+// and said nothing (a press while another is held, a release or a cancel
+// without a press, the pointer's shape alone) says nothing of them.
 bool answersBoard(const Outcome& outcome)
 {
     return outcome.handled || !outcome.changed.empty() || outcome.items.has_value() ||
+           !outcome.said.empty() || !outcome.ring.empty() || !outcome.after.empty() ||
            outcome.ended;
 }
 
@@ -379,14 +379,13 @@ void FormWindow::present(const Outcome& outcome)
             clock.start(set.interval);
         }
     }
-    if (!answersBoard(outcome)) {
-        return;
-    }
     showChanges(outcome.changed, outcome.focus);
     if (outcome.items) {
         board_->setItems(*outcome.items);
     }
-    followBoard(outcome);
+    if (answersBoard(outcome)) {
+        followBoard(outcome);
+    }
     // Each word once, in order. On the board, the item the ring came to
     // takes the focus, named with them; otherwise they are one notification.
     // Two notifications at once would be one: the second takes the first's
