@@ -80,17 +80,6 @@ QString fromUtf8(const std::string& text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// Whether an outcome answers with the board as it is now (its ring, its
-// see-through box): an input that the game did not take and that changed
-// and said nothing (a press while another is held, a release or a cancel
-// without a press, the pointer's shape alone) says nothing of them.
-bool answersBoard(const Outcome& outcome)
-{
-    return outcome.handled || !outcome.changed.empty() || outcome.items.has_value() ||
-           !outcome.said.empty() || !outcome.ring.empty() || !outcome.after.empty() ||
-           outcome.ended;
-}
-
 } // namespace
 
 int toPixels(float twips)
@@ -383,9 +372,7 @@ void FormWindow::present(const Outcome& outcome)
     if (outcome.items) {
         board_->setItems(*outcome.items);
     }
-    if (answersBoard(outcome)) {
-        followBoard(outcome);
-    }
+    followBoard(outcome);
     // Each word once, in order. On the board, the item the ring came to
     // takes the focus, named with them; otherwise they are one notification.
     // Two notifications at once would be one: the second takes the first's
