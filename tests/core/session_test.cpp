@@ -190,6 +190,29 @@ TEST(Session, LeavingTheBoardPutsABoxBackWithoutAWord)
     EXPECT_EQ(s.focusOut().said, "أعيدت العلبة إلى مكانها في صينية العلب");
 }
 
+// The board's list marks the item the ring is on, one at a time: a box, each
+// zone a lifted box is carried over, its own place.
+TEST(Session, TheItemTheRingIsOnIsTheCurrentOne)
+{
+    Session s;
+    const auto current = [](const Outcome& o) {
+        std::vector<std::string> ids;
+        for (const BoardItem& item : o.items.value_or(std::vector<BoardItem>{})) {
+            if (item.current) {
+                ids.push_back(item.id);
+            }
+        }
+        return ids;
+    };
+    using Ids = std::vector<std::string>;
+    EXPECT_EQ(current(s.focusIn()), Ids{"box-9"});
+    EXPECT_EQ(current(s.key(K::Activate)), Ids{"back"});
+    for (const char* zone : {"zone-Image4", "zone-Image5", "zone-Image9", "zone-Image8"}) {
+        EXPECT_EQ(current(s.key(K::Down)), Ids{zone});
+    }
+    EXPECT_EQ(current(s.key(K::Down)), Ids{"back"});
+}
+
 // ---- The board on a page ------------------------------------------------------------
 
 TEST(PageView, TheBoardFitsInTheMiddleOrScrollsToItsTexts)
