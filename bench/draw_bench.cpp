@@ -190,7 +190,7 @@ class DrawBench : public QObject {
     {
         const QPoint start = topTrayBox();
         QTest::mousePress(window_.get(), Qt::LeftButton, {}, start);
-        QVERIFY(window_->form().dragging());
+        QVERIFY(window_->session().form().dragging());
         const QWidget* box = window_->dragFeedback();
         QVERIFY(box != nullptr);
 
@@ -228,7 +228,7 @@ class DrawBench : public QObject {
         }
 
         QTest::mouseRelease(window_.get(), Qt::LeftButton, {}, start);
-        QVERIFY(!window_->form().dragging());
+        QVERIFY(!window_->session().form().dragging());
     }
 
   private:

@@ -19,8 +19,9 @@ PACKAGES=(
   xvfb xauth xdotool x11-utils python3 python3-pil
   # the pointer read back from the X server (XFixes, through ctypes)
   libx11-6 libxfixes3
-  # memory checks
-  valgrind
+  # memory checks, and the core's door fuzzed (libFuzzer with clang and its
+  # runtime)
+  valgrind clang libclang-rt-14-dev
   # the desktop entry and metainfo checked, the Debian package built
   # (dpkg-shlibdeps) and its program's hardening checked (hardening-check)
   desktop-file-utils appstream dpkg-dev devscripts

@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: MIT
 # Installs what is missing, builds everything and runs every test:
 # the core, the pictures, the window (offscreen), the game played on a real
-# X server, the core and window tests again under the sanitizers, and the web
+# X server, the core and window tests again under the sanitizers, the core's
+# door fuzzed, and the web
 # page: the core built for WebAssembly under Node, the page in three browser
 # engines (Chromium, Firefox ESR, WebKit), Lighthouse's audits, and what the
 # screen reader Orca says of it in Firefox ESR and Chromium.
@@ -21,6 +22,11 @@ echo "== AddressSanitizer and UndefinedBehaviorSanitizer: core, pictures and win
 cmake --preset asan >/dev/null
 cmake --build --preset asan
 ctest --preset asan -L 'core|pictures|view'
+
+echo "== The game's door fuzzed: libFuzzer under the sanitizers, a bounded seeded run"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
+ctest --preset fuzz
 
 echo "== The web page: the core in WebAssembly under Node, the page in Chromium, Firefox ESR and WebKit"
 bash scripts/web.sh --build-only

@@ -32,13 +32,8 @@ void Form1::moveBoxToZone(std::int16_t first, std::int16_t last)
 
 std::optional<std::int16_t> Form1::landingSlot(layout::ImageName zone) const
 {
-    switch (zone) {
-    case layout::ImageName::Image4: return firstEmptySlot(kLeftPanFirst, kLeftPanLast);
-    case layout::ImageName::Image5: return firstEmptySlot(kRightPanFirst, kRightPanLast);
-    case layout::ImageName::Image8: return firstEmptySlot(kTrashFirst, kTrashLast);
-    case layout::ImageName::Image9: return firstEmptySlot(kAnswerSlot, kAnswerSlot);
-    default: return std::nullopt;
-    }
+    const layout::SlotRange* slots = layout::slotsOfDropZone(zone);
+    return slots == nullptr ? std::nullopt : firstEmptySlot(slots->first, slots->last);
 }
 
 void Form1::moveBoxToAnswerSlot()

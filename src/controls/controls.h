@@ -4,6 +4,7 @@
 // No toolkit here; the Qt view shows this state and feeds events back in.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -57,6 +58,8 @@ struct Image {
     bool enabled = true;
     bool border = false;
     Picture picture;
+    // Where the image stands now (its top is a whole number of twips).
+    Frame frame() const { return {left, static_cast<int>(std::lround(top)), width, height}; }
 
     bool contains(int x, int y) const
     {

@@ -95,6 +95,14 @@ double roundHalfUp(double v)
 
 PageView pageView(double width, double height, const PageView& before, bool boardShown)
 {
+    // A window the page cannot have (not a number, infinite) changes
+    // nothing; one of no size, or past any screen, is taken at the nearest
+    // size a window can have.
+    if (!std::isfinite(width) || !std::isfinite(height)) {
+        return before;
+    }
+    width = std::clamp(width, kSmallestWindow, kLargestWindow);
+    height = std::clamp(height, kSmallestWindow, kLargestWindow);
     if (boardShown && before.scrolls && width == before.windowWidth &&
         std::abs(height - before.windowHeight) <= kBrowserBars) {
         return before;
@@ -120,10 +128,14 @@ PageView pageView(double width, double height, const PageView& before, bool boar
 
 std::optional<Point> boardPointAt(const PageView& view, double x, double y)
 {
+    if (!(view.scale > 0)) {
+        return std::nullopt;
+    }
     const double bx = std::floor((x - view.left) / view.scale);
     const double by = std::floor((y - view.top) / view.scale);
-    // Far outside any board: nothing there.
-    if (std::abs(bx) > 1e6 || std::abs(by) > 1e6) {
+    // Far outside any board, or no point at all (not a number): nothing
+    // there.
+    if (!(std::abs(bx) <= 1e6) || !(std::abs(by) <= 1e6)) {
         return std::nullopt;
     }
     const int half = kTwipsPerPixel / 2;

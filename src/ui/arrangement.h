@@ -218,11 +218,16 @@ struct PageView {
 // alone by no more than the browser's bars leaves the board as it was
 // (before), fitted to the steady height, so that nothing moves under a
 // finger. A board no longer shown (the game ended) never scrolls.
+// A window's side is taken between these (CSS pixels); a size that is not a
+// number leaves the board as it was.
+inline constexpr double kSmallestWindow = 1;
+inline constexpr double kLargestWindow = 100000;
 PageView pageView(double width, double height, const PageView& before, bool boardShown = true);
 
 // The point of the design board under a point of the page (CSS pixels),
 // as the desktop window counts it: the middle of the board pixel there,
-// through the arrangement shown; none where the page shows no part of it.
+// through the arrangement shown; none where the page shows no part of it,
+// and none for a point that is not one (not a number, infinite).
 std::optional<Point> boardPointAt(const PageView& view, double x, double y);
 
 // The panel that shows a rectangle of the board: the one holding its middle.

@@ -23,15 +23,15 @@ enum class Phase : std::uint8_t { BeforeWeighing, BetweenWeighings, AfterBothWei
 enum class ScalePicture : std::uint8_t { None, Level, LeftDown, RightDown };
 
 // Slot ranges of the five zones, by name (the zone table in layout.h).
-inline constexpr std::int16_t kAnswerSlot = layout::kAnswerZone.first;
-inline constexpr std::int16_t kTrayFirst = layout::kTrayZone.first;
-inline constexpr std::int16_t kTrayLast = layout::kTrayZone.last;
-inline constexpr std::int16_t kRightPanFirst = layout::kRightPanZone.first;
-inline constexpr std::int16_t kRightPanLast = layout::kRightPanZone.last;
-inline constexpr std::int16_t kLeftPanFirst = layout::kLeftPanZone.first;
-inline constexpr std::int16_t kLeftPanLast = layout::kLeftPanZone.last;
-inline constexpr std::int16_t kTrashFirst = layout::kTrashZone.first;
-inline constexpr std::int16_t kTrashLast = layout::kTrashZone.last;
+inline constexpr std::int16_t kAnswerSlot = layout::kAnswerSlots.first;
+inline constexpr std::int16_t kTrayFirst = layout::kTraySlots.first;
+inline constexpr std::int16_t kTrayLast = layout::kTraySlots.last;
+inline constexpr std::int16_t kRightPanFirst = layout::kRightPanSlots.first;
+inline constexpr std::int16_t kRightPanLast = layout::kRightPanSlots.last;
+inline constexpr std::int16_t kLeftPanFirst = layout::kLeftPanSlots.first;
+inline constexpr std::int16_t kLeftPanLast = layout::kLeftPanSlots.last;
+inline constexpr std::int16_t kTrashFirst = layout::kTrashSlots.first;
+inline constexpr std::int16_t kTrashLast = layout::kTrashSlots.last;
 inline constexpr int kTiltTwips = 150;
 
 class Form1 {

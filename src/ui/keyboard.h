@@ -42,11 +42,10 @@ class BoardKeys {
   public:
     explicit BoardKeys(Form1& form) : form_(form) {}
 
-    // The drop zones in the order the lifted box visits them with Tab or the
-    // up and down arrows; after the last comes the box's own place.
-    static constexpr std::array<layout::ImageName, 4> kStops{
-        layout::ImageName::Image4, layout::ImageName::Image5, layout::ImageName::Image9,
-        layout::ImageName::Image8};
+    // The lifted box visits the drop zones with Tab or the up and down
+    // arrows in the order of layout::kDropZones; after the last comes the
+    // box's own place.
+    static constexpr const auto& kStops = layout::kDropZones;
 
     // Where the ring is: on a box, or, while a box is lifted, on the zone it
     // would be dropped into, or on the box's own place ("back where it was").
@@ -175,6 +174,12 @@ class BoardKeys {
     Result tapWhileLifted(int x, int y);
     // The drop zone whose rectangle holds a point, the boxes on it included.
     std::optional<layout::ImageName> placeAt(int x, int y) const;
+    // The mouse (or a finger) is dragging a box: no box is lifted, and the
+    // game holds the box in draggedSlot for the pointer.
+    bool pointerCarries() const { return form_.dragging() && !lifted_; }
+    // A box was lifted, and the game has let go of it since (a click, the
+    // window lost): it is lifted no more.
+    bool liftLost() const { return lifted_ && !form_.dragging(); }
     // A box a press could take: shown, and its slot takes presses.
     bool liftable(std::int16_t slot) const;
     // The boxes a press could take, in reading order.
@@ -188,14 +193,20 @@ class BoardKeys {
 
     Form1& form_;
     Ring ring_;
+    // A box is lifted (by a key, a tap or an activation): the game holds it
+    // as a drag of the box in draggedSlot that no pointer carries.
     bool lifted_ = false;
     // A press of the pointer, from the press to its release.
     struct Gesture {
+        enum class Holds : std::uint8_t {
+            Nothing,  // no press, or one that took nothing: it does nothing more
+            Box,      // the press took the box in draggedSlot, as a mouse press does
+            Decision, // pressed while a box was lifted: a tap or a move decides
+        };
         bool active = false;
-        int x = 0, y = 0;      // where it pressed, twips
-        bool waited = false;   // pressed while a box was lifted: nothing done yet
-        bool dragging = false; // a drag of the box in draggedSlot is under way
-        bool moved = false;    // moved past kTapSlop: a drag, not a tap
+        Holds holds = Holds::Nothing;
+        int x = 0, y = 0;   // where it pressed, twips
+        bool moved = false; // moved past kTapSlop: a drag, not a tap
     };
     Gesture gesture_;
     layout::Arrangement arrangement_ = layout::kArrangements[0];

@@ -236,35 +236,38 @@ struct ImageLayout {
 inline constexpr int kSlotWidth = 825;
 inline constexpr int kSlotHeight = 405;
 
-// The five zones of box slots.
-struct Zone {
+// The box slots of each place, by index range: the slots of a place stand
+// in one column, the lowest index lowest on the screen. (A "drop zone" is
+// the image a box is dropped on: kDropZones.)
+struct SlotRange {
     std::int16_t first, last;
     int left;
     std::array<int, 9> tops; // in index order, lowest slot first
     bool visible, enabled;
 };
 
-inline constexpr Zone kAnswerZone{0, 0, 8400, {720}, false, true};
-inline constexpr Zone kTrayZone{
+inline constexpr SlotRange kAnswerSlots{0, 0, 8400, {720}, false, true};
+inline constexpr SlotRange kTraySlots{
     1, 9, 10200, {2520, 2280, 2040, 1800, 1560, 1320, 1080, 840, 600}, true, true};
-inline constexpr Zone kRightPanZone{10, 14, 6480, {3000, 2880, 2760, 2640, 2520}, false, true};
-inline constexpr Zone kLeftPanZone{15, 19, 3480, {3000, 2880, 2760, 2640, 2520}, false, true};
-inline constexpr Zone kTrashZone{
+inline constexpr SlotRange kRightPanSlots{10,    14,  6480, {3000, 2880, 2760, 2640, 2520},
+                                          false, true};
+inline constexpr SlotRange kLeftPanSlots{15, 19, 3480, {3000, 2880, 2760, 2640, 2520}, false, true};
+inline constexpr SlotRange kTrashSlots{
     20, 28, 960, {2760, 2520, 2280, 2040, 1800, 1560, 1320, 1080, 840}, false, false};
-inline constexpr std::array<Zone, 5> kSlotZones{kAnswerZone, kTrayZone, kRightPanZone, kLeftPanZone,
-                                                kTrashZone};
+inline constexpr std::array<SlotRange, 5> kSlotRanges{kAnswerSlots, kTraySlots, kRightPanSlots,
+                                                      kLeftPanSlots, kTrashSlots};
 
 inline constexpr int kSlotCount = 29;
 
-// The zone a slot belongs to.
-constexpr const Zone& zoneOfSlot(int slot)
+// The place whose slots a slot is one of.
+constexpr const SlotRange& rangeOfSlot(int slot)
 {
-    for (const Zone& zone : kSlotZones) {
-        if (slot >= zone.first && slot <= zone.last) {
-            return zone;
+    for (const SlotRange& range : kSlotRanges) {
+        if (slot >= range.first && slot <= range.last) {
+            return range;
         }
     }
-    return kTrashZone;
+    return kTrashSlots;
 }
 
 // The four drop zones (the images a box is dropped on), in the order a
@@ -272,28 +275,28 @@ constexpr const Zone& zoneOfSlot(int slot)
 // pan, the answer slot, the trash.
 inline constexpr std::array<ImageName, 4> kDropZones{ImageName::Image4, ImageName::Image5,
                                                      ImageName::Image9, ImageName::Image8};
-constexpr const Zone* slotsOfDropZone(ImageName zone)
+constexpr const SlotRange* slotsOfDropZone(ImageName zone)
 {
     switch (zone) {
-    case ImageName::Image4: return &kLeftPanZone;
-    case ImageName::Image5: return &kRightPanZone;
-    case ImageName::Image8: return &kTrashZone;
-    case ImageName::Image9: return &kAnswerZone;
+    case ImageName::Image4: return &kLeftPanSlots;
+    case ImageName::Image5: return &kRightPanSlots;
+    case ImageName::Image8: return &kTrashSlots;
+    case ImageName::Image9: return &kAnswerSlots;
     default: return nullptr;
     }
 }
 
-// The box slots Image3(0..28), built from the zone table.
+// The box slots Image3(0..28), built from the slot ranges.
 constexpr std::array<ImageLayout, kSlotCount> makeSlots()
 {
     std::array<ImageLayout, kSlotCount> slots{};
-    for (const Zone& zone : kSlotZones) {
-        for (int i = zone.first; i <= zone.last; ++i) {
+    for (const SlotRange& range : kSlotRanges) {
+        for (int i = range.first; i <= range.last; ++i) {
             slots[static_cast<std::size_t>(i)] = {
                 ImageName::Image3, static_cast<std::int16_t>(i),
-                zone.left,         zone.tops[static_cast<std::size_t>(i - zone.first)],
+                range.left,        range.tops[static_cast<std::size_t>(i - range.first)],
                 kSlotWidth,        kSlotHeight,
-                zone.visible,      zone.enabled,
+                range.visible,     range.enabled,
                 Asset::Box,        false};
         }
     }

@@ -10,16 +10,17 @@ using layout::ImageName;
 
 std::string placeOfSlot(int slot)
 {
-    if (slot == layout::kAnswerZone.first) {
+    const layout::SlotRange& slots = layout::rangeOfSlot(slot);
+    if (slots.first == layout::kAnswerSlots.first) {
         return "مكان العلبة الناقصة";
     }
-    if (slot >= layout::kTrayZone.first && slot <= layout::kTrayZone.last) {
+    if (slots.first == layout::kTraySlots.first) {
         return "صينية العلب";
     }
-    if (slot >= layout::kRightPanZone.first && slot <= layout::kRightPanZone.last) {
+    if (slots.first == layout::kRightPanSlots.first) {
         return "الكفة اليمنى";
     }
-    if (slot >= layout::kLeftPanZone.first && slot <= layout::kLeftPanZone.last) {
+    if (slots.first == layout::kLeftPanSlots.first) {
         return "الكفة اليسرى";
     }
     return "المهملات";
@@ -27,14 +28,10 @@ std::string placeOfSlot(int slot)
 
 std::string placeOfZone(ImageName zone)
 {
-    switch (zone) {
-    case ImageName::Image4: return placeOfSlot(layout::kLeftPanZone.first);
-    case ImageName::Image5: return placeOfSlot(layout::kRightPanZone.first);
-    case ImageName::Image6: return placeOfSlot(layout::kTrayZone.first);
-    case ImageName::Image8: return placeOfSlot(layout::kTrashZone.first);
-    case ImageName::Image9: return placeOfSlot(layout::kAnswerZone.first);
-    default: return {};
+    if (const layout::SlotRange* slots = layout::slotsOfDropZone(zone)) {
+        return placeOfSlot(slots->first);
     }
+    return zone == ImageName::Image6 ? placeOfSlot(layout::kTraySlots.first) : std::string();
 }
 
 std::string scaleState(Asset shown)
@@ -118,11 +115,118 @@ std::string weighingResult(const Form1& form)
 std::string newAttempt(const Form1& form)
 {
     int inTray = 0;
-    for (int i = layout::kTrayZone.first; i <= layout::kTrayZone.last; ++i) {
+    for (int i = layout::kTraySlots.first; i <= layout::kTraySlots.last; ++i) {
         inTray += form.Image3.at(static_cast<std::size_t>(i)).visible ? 1 : 0;
     }
-    return "محاولة جديدة: العلب في " + placeOfSlot(layout::kTrayZone.first) + "، " +
+    return "محاولة جديدة: العلب في " + placeOfSlot(layout::kTraySlots.first) + "، " +
            boxCount(inTray);
+}
+
+// ---- The board played without dragging ---------------------------------------------
+
+namespace {
+
+int boxesIn(const Form1& form, const layout::SlotRange& slots)
+{
+    int n = 0;
+    for (int i = slots.first; i <= slots.last; ++i) {
+        n += form.Image3.at(static_cast<std::size_t>(i)).visible ? 1 : 0;
+    }
+    return n;
+}
+
+// How many boxes lie in a place, said of that place ("فارغة", "فيها ٣ علب");
+// the answer slot holds one box at most and is spoken of as a place.
+std::string contents(const Form1& form, const layout::SlotRange& slots)
+{
+    const int n = boxesIn(form, slots);
+    if (slots.first == layout::kAnswerSlots.first) {
+        return n == 0 ? "فارغ" : "فيه علبة";
+    }
+    return boxCount(n);
+}
+
+} // namespace
+
+std::string ringPlace(const Form1& form, const BoardKeys::Ring& ring)
+{
+    using Kind = BoardKeys::Ring::Kind;
+    switch (ring.kind) {
+    case Kind::None: return "لا علبة يمكن رفعها";
+    case Kind::Box: {
+        const layout::SlotRange& slots = layout::rangeOfSlot(ring.slot);
+        std::string text = "علبة في " + placeOfSlot(ring.slot);
+        if (slots.first != slots.last) {
+            // Counted from the top down, among the boxes lying there.
+            const Image& here = form.Image3.at(static_cast<std::size_t>(ring.slot));
+            int position = 1;
+            for (int i = slots.first; i <= slots.last; ++i) {
+                const Image& img = form.Image3.at(static_cast<std::size_t>(i));
+                if (img.visible && i != ring.slot &&
+                    (img.top < here.top || (img.top == here.top && i > ring.slot))) {
+                    ++position;
+                }
+            }
+            text += "، " + arabicDigits(position) + " من " + arabicDigits(boxesIn(form, slots));
+        }
+        return text;
+    }
+    case Kind::Zone: {
+        const layout::SlotRange& slots = *layout::slotsOfDropZone(ring.zone);
+        std::string text = "فوق " + placeOfZone(ring.zone) + "، " + contents(form, slots);
+        if (!form.landingSlot(ring.zone) && slots.first != layout::kAnswerSlots.first) {
+            text += "، ممتلئة";
+        }
+        return text;
+    }
+    case Kind::Back: return "في مكانها الأول في " + placeOfSlot(ring.slot);
+    }
+    return {};
+}
+
+std::string itemName(const Form1& form, const BoardKeys::Ring& item)
+{
+    using Kind = BoardKeys::Ring::Kind;
+    switch (item.kind) {
+    case Kind::Box: return "علبة في " + placeOfSlot(item.slot);
+    case Kind::Back: return "مكان العلبة الأول في " + placeOfSlot(item.slot);
+    case Kind::Zone: {
+        const layout::SlotRange& slots = *layout::slotsOfDropZone(item.zone);
+        std::string name = placeOfZone(item.zone);
+        if (slots.first != slots.last) {
+            name += "، " + boxCount(boxesIn(form, slots));
+        }
+        return name;
+    }
+    case Kind::None: break;
+    }
+    return {};
+}
+
+std::string liftedFrom(int slot)
+{
+    return "رفعت العلبة من " + placeOfSlot(slot);
+}
+
+std::string putBack(int slot)
+{
+    return "أعيدت العلبة إلى مكانها في " + placeOfSlot(slot);
+}
+
+std::string droppedOn(const Form1& form, layout::ImageName zone)
+{
+    const layout::SlotRange& slots = *layout::slotsOfDropZone(zone);
+    std::string said = "وضعت العلبة في " + placeOfZone(zone);
+    if (slots.first != layout::kAnswerSlots.first) {
+        said += "، " + contents(form, slots);
+    }
+    return said;
+}
+
+std::string cannotDrop(layout::ImageName zone)
+{
+    return "لا يمكن وضع العلبة هنا: " + placeOfZone(zone) + " " +
+           (zone == ImageName::Image9 ? "مشغول" : "ممتلئة");
 }
 
 std::string nothingFurther(bool carrying)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "ui/form.h"
+#include "ui/keyboard.h"
 #include "ui/layout.h"
 
 #include <string>
@@ -46,6 +47,25 @@ std::string weighingResult(const Form1& form);
 // What a press of New attempt did, said once it is done: a new attempt, and
 // the boxes back in the tray ("محاولة جديدة: العلب في صينية العلب، فيها ٩ علب").
 std::string newAttempt(const Form1& form);
+
+// ---- The board played without dragging (keys, taps, a screen reader) ----------------
+
+// Where the ring is, said when it comes there: a box with its place and its
+// rank in the pile from the top ("علبة في صينية العلب، ١ من ٩"), a drop zone
+// with what lies in it ("فوق الكفة اليسرى، فارغة"), the lifted box's own place,
+// or that no box can be lifted.
+std::string ringPlace(const Form1& form, const BoardKeys::Ring& ring);
+// What a place the ring can stand on is called away from the ring: a box
+// and its place, a drop zone with the boxes in it (the answer slot by its
+// name alone), the lifted box's own place.
+std::string itemName(const Form1& form, const BoardKeys::Ring& item);
+// A box lifted from a slot's place; put back there.
+std::string liftedFrom(int slot);
+std::string putBack(int slot);
+// A box dropped on a drop zone, with what now lies there; refused by a full
+// one.
+std::string droppedOn(const Form1& form, layout::ImageName zone);
+std::string cannotDrop(layout::ImageName zone);
 
 // Why an arrow moved nothing at the edge of the board: no other box that way,
 // or, while a box is carried, no other place to carry it to that way.

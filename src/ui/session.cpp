@@ -33,23 +33,6 @@ std::size_t stackingOf(const ControlRef& ref)
     return static_cast<std::size_t>(at - layout::kStacking.begin());
 }
 
-// Whether the ring is on this item of the board: the same box, the same
-// drop zone (whatever box is carried over it), the lifted box's own place.
-bool ringOn(const BoardKeys::Ring& ring, const BoardKeys::Ring& item)
-{
-    using Kind = BoardKeys::Ring::Kind;
-    if (ring.kind != item.kind) {
-        return false;
-    }
-    switch (item.kind) {
-    case Kind::Box: return ring.slot == item.slot;
-    case Kind::Zone: return ring.zone == item.zone;
-    case Kind::Back: return true;
-    case Kind::None: return false;
-    }
-    return false;
-}
-
 bool isBubble(const ControlRef& ref)
 {
     return ref.kind == ControlKind::Image &&
@@ -121,7 +104,7 @@ ControlShown controlShown(const Form1& form, const ControlRef& ref)
         const Image& img = form.image(ref);
         s.visible = img.visible;
         s.enabled = img.enabled;
-        s.top = static_cast<int>(img.top);
+        s.top = img.frame().top;
         s.picture = img.picture.asset;
         break;
     }
@@ -157,8 +140,21 @@ std::vector<BoardItem> Session::boardItems() const
         return items;
     }
     const BoardKeys::Ring r = keys_.ring();
+    // The item the ring is on: a box by its slot, a zone by its image (the
+    // ring on a zone keeps where the lifted box came from), the lifted box's
+    // own place.
+    const auto onRing = [&r](const BoardKeys::Ring& item) {
+        if (item.kind != r.kind) {
+            return false;
+        }
+        switch (item.kind) {
+        case RingKind::Box: return item.slot == r.slot;
+        case RingKind::Zone: return item.zone == r.zone;
+        default: return true;
+        }
+    };
     const auto add = [&](std::string id, const BoardKeys::Ring& item) {
-        const bool current = ringOn(r, item);
+        const bool current = onRing(item);
         items.push_back({item, std::move(id), shown(keys_.itemFrame(item)),
                          current ? keys_.describeRing() : keys_.itemName(item), current});
     };
@@ -167,7 +163,7 @@ std::vector<BoardItem> Session::boardItems() const
             add("box-" + std::to_string(s), {RingKind::Box, s, {}});
         }
     }
-    for (const layout::ImageName zone : BoardKeys::kStops) {
+    for (const layout::ImageName zone : layout::kDropZones) {
         add("zone-Image" + std::to_string(static_cast<int>(zone) + 1), {RingKind::Zone, -1, zone});
     }
     if (keys_.lifted()) {
@@ -244,13 +240,25 @@ Outcome Session::finish(const BoardKeys::Result& result, bool all)
     out.timers = std::move(timerSets_);
     timerSets_.clear();
 
+    where(out);
+    return out;
+}
+
+Outcome Session::nothing() const
+{
+    Outcome out;
+    where(out);
+    return out;
+}
+
+void Session::where(Outcome& out) const
+{
     out.lifted = keys_.lifted();
     out.liftedSlot = out.lifted ? keys_.liftedSlot() : -1;
     out.draggedSlot = form_.dragging() && !out.lifted ? form_.draggedSlot : -1;
     out.ringFrame = shown(keys_.ringFrame());
     out.ghostFrame = out.lifted ? shown(keys_.ghostFrame()) : Frame{};
     out.ended = form_.ended();
-    return out;
 }
 
 Frame Session::shown(const Frame& board) const
@@ -261,8 +269,8 @@ Frame Session::shown(const Frame& board) const
 
 Outcome Session::setArrangement(std::size_t index)
 {
-    if (index >= layout::kArrangements.size() || index == arrangement_) {
-        return {};
+    if (index >= layout::kArrangements.size() || index == arrangement_ || form_.ended()) {
+        return nothing();
     }
     // A press under way ends, and a lifted box goes back where it was.
     keys_.cancelPress();
@@ -293,8 +301,8 @@ Outcome Session::key(BoardKey key, bool repeat)
     }
     if (repeat && (key == BoardKey::Activate || key == BoardKey::Escape)) {
         // Holding Space lifts and drops nothing twice: the key is the
-        // board's, and does nothing more; the board is shown as it is.
-        Outcome taken = finish({});
+        // board's, and does nothing more.
+        Outcome taken = nothing();
         taken.handled = boardFocused_ || keys_.lifted();
         return taken;
     }
@@ -302,7 +310,7 @@ Outcome Session::key(BoardKey key, bool repeat)
         // Away from the board only Escape plays: a box lifted by a tap goes
         // back.
         if (key != BoardKey::Escape || !keys_.lifted()) {
-            return Outcome{};
+            return nothing();
         }
         keys_.cancelPress();
         BoardKeys::Result back = keys_.focusOut();
@@ -336,7 +344,7 @@ Outcome Session::boardLeft()
 Outcome Session::press(int x, int y)
 {
     if (form_.ended() || keys_.pressing()) {
-        return {};
+        return nothing();
     }
     Outcome out = finish(keys_.press(x, y));
     out.pointer = form_.pointerAt(x, y);
@@ -346,18 +354,18 @@ Outcome Session::press(int x, int y)
 Outcome Session::moveBy(int dx, int dy)
 {
     if (form_.ended()) {
-        return {};
+        return nothing();
     }
     const BoardKeys::Result r = keys_.moveBy(dx, dy);
     // A pointer's move changes nothing unless it makes the press a drag: the
     // controls are not looked at on every move of a drag.
-    return r.handled ? finish(r) : Outcome{};
+    return r.handled ? finish(r) : nothing();
 }
 
 Outcome Session::release(int x, int y, int dx, int dy)
 {
     if (form_.ended() || !keys_.pressing()) {
-        return {};
+        return nothing();
     }
     // Released far from the press with no move between: a drag all the same.
     const BoardKeys::Result moved = keys_.moveBy(dx, dy);
@@ -372,7 +380,7 @@ Outcome Session::release(int x, int y, int dx, int dy)
 Outcome Session::cancelPress()
 {
     if (!keys_.pressing()) {
-        return {};
+        return nothing();
     }
     keys_.cancelPress();
     return finish({});
@@ -380,7 +388,7 @@ Outcome Session::cancelPress()
 
 Outcome Session::hover(int x, int y)
 {
-    Outcome out;
+    Outcome out = nothing();
     out.pointer = form_.ended() ? Form1::Pointer::Plain : form_.pointerAt(x, y);
     return out;
 }
@@ -388,7 +396,7 @@ Outcome Session::hover(int x, int y)
 Outcome Session::activate(std::size_t item)
 {
     if (item >= items_.size()) {
-        return {};
+        return nothing();
     }
     return activate(items_.at(item).ring);
 }
@@ -396,7 +404,7 @@ Outcome Session::activate(std::size_t item)
 Outcome Session::activate(const BoardKeys::Ring& item)
 {
     if (form_.ended()) {
-        return {};
+        return nothing();
     }
     return finish(keys_.activate(item));
 }

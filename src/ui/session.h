@@ -40,6 +40,8 @@ struct ControlShown {
     std::string name;
     friend bool operator==(const ControlShown&, const ControlShown&) = default;
 };
+// What a control of the game shows, its top where the design puts it.
+ControlShown controlShown(const Form1& form, const layout::ControlRef& ref);
 
 // One item of the board for a screen reader (a box, a drop zone, the lifted
 // box's own place): what activating it means, an id that stays with it
@@ -78,8 +80,10 @@ struct Outcome {
     std::string said;
     std::string ring;
     std::string after;
-    // Where the ring is drawn and the lifted box's see-through copy is shown,
-    // in twips of the arrangement shown; empty without.
+    // Where things are now, in every outcome, whatever the input did:
+    // where the ring is drawn and the lifted box's see-through copy is shown,
+    // in twips of the arrangement shown (empty without), the lifted box, the
+    // dragged box, the end.
     Frame ringFrame;
     Frame ghostFrame;
     bool lifted = false;
@@ -175,12 +179,16 @@ class Session {
     // layout::kArrangements): a press under way ends, a lifted box goes back
     // (and says so), the keys' Left and Right follow the new arrangement,
     // and the answer has every control where it now stands. The same
-    // arrangement again answers nothing.
+    // arrangement again, or any after Exit, answers nothing.
     Outcome setArrangement(std::size_t index);
     std::size_t arrangement() const { return arrangement_; }
 
   private:
     Outcome finish(const BoardKeys::Result& result, bool all = false);
+    // An outcome of an input that changed nothing: only where things are.
+    Outcome nothing() const;
+    // Where the ring, the lifted box, a drag and the game are now.
+    void where(Outcome& out) const;
     // Where a rectangle of the board is shown in the arrangement; empty
     // stays empty.
     Frame shown(const Frame& board) const;

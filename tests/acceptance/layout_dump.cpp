@@ -86,9 +86,9 @@ int main()
 
     std::printf("  \"zones\": {\"answer\": [%d, %d], \"tray\": [%d, %d], \"rightPan\": [%d, %d], "
                 "\"leftPan\": [%d, %d], \"trash\": [%d, %d]},\n",
-                kAnswerZone.first, kAnswerZone.last, kTrayZone.first, kTrayZone.last,
-                kRightPanZone.first, kRightPanZone.last, kLeftPanZone.first, kLeftPanZone.last,
-                kTrashZone.first, kTrashZone.last);
+                kAnswerSlots.first, kAnswerSlots.last, kTraySlots.first, kTraySlots.last,
+                kRightPanSlots.first, kRightPanSlots.last, kLeftPanSlots.first, kLeftPanSlots.last,
+                kTrashSlots.first, kTrashSlots.last);
 
     std::printf("  \"images\": {");
     bool first = true;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -421,7 +422,12 @@ TEST(Arrangement, TheKeysLeftAndRightFollowTheScreen)
         const auto r = keys.key(s.key);
         if (s.to) {
             EXPECT_EQ(keys.ring(), (Ring{Ring::Kind::Zone, from.slot, *s.to}));
-            EXPECT_EQ(r.speech(), keys.describeRing());
+            // Nothing lies on any place yet.
+            const std::map<N, std::string> over{{N::Image4, "فوق الكفة اليسرى، فارغة"},
+                                                {N::Image5, "فوق الكفة اليمنى، فارغة"},
+                                                {N::Image8, "فوق المهملات، فارغة"},
+                                                {N::Image9, "فوق مكان العلبة الناقصة، فارغ"}};
+            EXPECT_EQ(r.speech(), over.at(*s.to));
         } else {
             EXPECT_EQ(keys.ring(), from);
             EXPECT_EQ(r.speech(), "لا مكان آخر في هذا الاتجاه");

@@ -334,12 +334,14 @@ TEST(Keyboard, AnArrowAtTheEdgeSaysWhyNothingMoved)
         int from;
         K key;
         int to;
-        const char* words; // how the words begin
+        const char* words; // the ring's new place, its rank in the pile from the top
     };
     const Move moves[] = {
-        {2, K::Up, 3, "علبة في صينية العلب"},     {2, K::Down, 1, "علبة في صينية العلب"},
-        {2, K::Left, 10, "علبة في الكفة اليمنى"}, {10, K::Left, 15, "علبة في الكفة اليسرى"},
-        {10, K::Right, 1, "علبة في صينية العلب"},
+        {2, K::Up, 3, "علبة في صينية العلب، ١ من ٣"},
+        {2, K::Down, 1, "علبة في صينية العلب، ٣ من ٣"},
+        {2, K::Left, 10, "علبة في الكفة اليمنى، ١ من ١"},
+        {10, K::Left, 15, "علبة في الكفة اليسرى، ١ من ١"},
+        {10, K::Right, 1, "علبة في صينية العلب، ٣ من ٣"},
     };
     for (const Move& m : moves) {
         SCOPED_TRACE(testing::Message()
@@ -355,8 +357,7 @@ TEST(Keyboard, AnArrowAtTheEdgeSaysWhyNothingMoved)
         ASSERT_FALSE(keys.lifted());
         const auto moved = keys.key(m.key);
         EXPECT_EQ(keys.ring(), (Ring{Ring::Kind::Box, static_cast<std::int16_t>(m.to), {}}));
-        EXPECT_EQ(moved.speech(), keys.describeRing());
-        EXPECT_EQ(moved.speech().rfind(m.words, 0), 0U) << moved.speech();
+        EXPECT_EQ(moved.speech(), m.words);
     }
 }
 

@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -177,38 +179,6 @@ TEST(Session, TheFramesAreInTheArrangementShown)
     }
 }
 
-TEST(Session, TheItemTheRingIsOnIsTheCurrentOneWhereverItIs)
-{
-    Session s;
-    s.focusIn();
-    struct Step {
-        K key;
-        const char* current;
-        const char* name;
-    };
-    // On a box, on the lifted box's own place, on a drop zone with the box
-    // carried over it.
-    const Step steps[] = {
-        {K::Down, "box-8", "علبة في صينية العلب، ٢ من ٩"},
-        {K::Activate, "back", "في مكانها الأول في صينية العلب"},
-        {K::Next, "zone-Image4", "فوق الكفة اليسرى، فارغة"},
-        {K::Next, "zone-Image5", "فوق الكفة اليمنى، فارغة"},
-    };
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.current);
-        const Outcome o = s.key(step.key);
-        ASSERT_TRUE(o.items.has_value());
-        std::vector<std::string> current;
-        for (const BoardItem& item : *o.items) {
-            if (item.current) {
-                current.push_back(item.id);
-                EXPECT_EQ(item.name, step.name);
-            }
-        }
-        EXPECT_EQ(current, std::vector<std::string>{step.current});
-    }
-}
-
 TEST(Session, AHeldKeyIsTakenAndTheBoardShownAsItIs)
 {
     Session s;
@@ -239,6 +209,29 @@ TEST(Session, LeavingTheBoardPutsABoxBackWithoutAWord)
     s.focusIn();
     s.key(K::Activate);
     EXPECT_EQ(s.focusOut().said, "أعيدت العلبة إلى مكانها في صينية العلب");
+}
+
+// The board's list marks the item the ring is on, one at a time: a box, each
+// zone a lifted box is carried over, its own place.
+TEST(Session, TheItemTheRingIsOnIsTheCurrentOne)
+{
+    Session s;
+    const auto current = [](const Outcome& o) {
+        std::vector<std::string> ids;
+        for (const BoardItem& item : o.items.value_or(std::vector<BoardItem>{})) {
+            if (item.current) {
+                ids.push_back(item.id);
+            }
+        }
+        return ids;
+    };
+    using Ids = std::vector<std::string>;
+    EXPECT_EQ(current(s.focusIn()), Ids{"box-9"});
+    EXPECT_EQ(current(s.key(K::Activate)), Ids{"back"});
+    for (const char* zone : {"zone-Image4", "zone-Image5", "zone-Image9", "zone-Image8"}) {
+        EXPECT_EQ(current(s.key(K::Down)), Ids{zone});
+    }
+    EXPECT_EQ(current(s.key(K::Down)), Ids{"back"});
 }
 
 // ---- The board on a page ------------------------------------------------------------
@@ -293,6 +286,41 @@ TEST(PageView, APointOfThePageIsThePointOfTheBoardUnderIt)
     EXPECT_EQ(f.boxSlotAt(at->x, at->y), kTrayFirst);
     // Outside every panel of the arrangement: no point of the board.
     EXPECT_FALSE(layout::boardPointAt(v, v.left - 50, v.top - 50).has_value());
+}
+
+TEST(PageView, NumbersAPageCannotMeanAreRefusedOrTakenAtTheNearestSize)
+{
+    using layout::pageView;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const layout::PageView good = pageView(1280, 800, {});
+    // Not a number, or infinite: the board stays where it was.
+    for (const auto& [w, h] :
+         std::vector<std::pair<double, double>>{{nan, nan}, {nan, 800}, {1280, inf}, {-inf, 800}}) {
+        const layout::PageView v = pageView(w, h, good);
+        EXPECT_EQ(v.windowWidth, 1280);
+        EXPECT_EQ(v.scale, good.scale);
+    }
+    // No size, a negative one, or past any screen: a board at a scale above
+    // 0 and finite, whose points map back.
+    for (const auto& [w, h] :
+         std::vector<std::pair<double, double>>{{0, 0}, {-5, 300}, {1e300, 1e300}, {1e-300, 800}}) {
+        const layout::PageView v = pageView(w, h, {});
+        EXPECT_GT(v.scale, 0) << w << "x" << h;
+        EXPECT_TRUE(std::isfinite(v.scale) && std::isfinite(v.left) && std::isfinite(v.top));
+        EXPECT_TRUE(std::isfinite(v.pageHeight));
+    }
+    // A point that is not one is no point of the board; a view of no scale
+    // maps nothing.
+    for (const auto& [x, y] :
+         std::vector<std::pair<double, double>>{{nan, 10}, {10, nan}, {inf, 10}, {10, -inf}}) {
+        EXPECT_FALSE(layout::boardPointAt(good, x, y).has_value()) << x << "," << y;
+    }
+    layout::PageView none = good;
+    none.scale = 0;
+    EXPECT_FALSE(layout::boardPointAt(none, 640, 400).has_value());
+    none.scale = nan;
+    EXPECT_FALSE(layout::boardPointAt(none, 640, 400).has_value());
 }
 
 } // namespace

@@ -189,9 +189,12 @@ class AccessibilityTest : public QObject {
     // hidden counters say nothing, whatever their captions become.
     void hiddenControlsExposeNothing()
     {
-        w->form().Label2.caption = "3";
-        w->form().Label4.caption = "10";
-        w->sync();
+        w = std::make_unique<FormWindow>([](Form1& form) {
+            form.Label2.caption = "3";
+            form.Label4.caption = "10";
+        });
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         QList<ControlRef> hidden{layout::button(ButtonName::Command4),
                                  layout::image(ImageName::Image2, 0),
                                  layout::image(ImageName::Image7, 0),
@@ -236,12 +239,12 @@ class AccessibilityTest : public QObject {
                  QStringLiteral("علبة في الكفة اليمنى"));
         QVERIFY(!exposed().contains(of(layout::boxSlot(9))));
 
-        w->form().setScalePicture(2);
-        w->sync();
-        QCOMPARE(of(layout::image(ImageName::Image1))->text(QAccessible::Name),
-                 QStringLiteral("الميزان مائل: الكفة اليمنى أثقل"));
-        w->form().setScalePicture(0);
-        w->sync();
+        // A scale leaning to the right says so.
+        FormWindow leaning([](Form1& form) { form.setScalePicture(2); });
+        QCOMPARE(
+            QAccessible::queryAccessibleInterface(leaning.control(layout::image(ImageName::Image1)))
+                ->text(QAccessible::Name),
+            QStringLiteral("الميزان مائل: الكفة اليمنى أثقل"));
 
         // Thrown away before any weighing: the failure bubble shows.
         drag(w->control(layout::boxSlot(8)), w->control(layout::image(ImageName::Image8)));
@@ -251,7 +254,8 @@ class AccessibilityTest : public QObject {
         QCOMPARE(of(layout::image(ImageName::Image7, 0))->role(), QAccessible::AlertMessage);
     }
 
-    void aBubbleIsAnAlertNamedTheMomentItShows_data()
+    // A bubble is an alert, named with all the words it shows.
+    void aBubbleIsAnAlertNamedWithItsWords_data()
     {
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("words");
@@ -260,31 +264,54 @@ class AccessibilityTest : public QObject {
                                         "لقد وضعت العلبة المطلوبة في المهملات، حاول مرة أخرى");
         QTest::newRow("success") << 1 << QStringLiteral("أحسنت، ممتاز");
     }
-
-    // A bubble is an alert, named with all the words it shows from the moment
-    // it becomes shown (a screen reader asks then), after the focus has moved
-    // on from the weighing that went grey: heard last, its words are not cut
-    // off by the new focus.
-    void aBubbleIsAnAlertNamedTheMomentItShows()
+    void aBubbleIsAnAlertNamedWithItsWords()
     {
         QFETCH(int, index);
         QFETCH(QString, words);
         const ControlRef ref = layout::image(ImageName::Image7, static_cast<std::int16_t>(index));
-        QWidget* bubble = w->control(ref);
+        QAccessibleInterface* hidden = of(ref);
+        QCOMPARE(hidden->role(), QAccessible::AlertMessage);
+        QVERIFY(hidden->state().invisible);
+        QCOMPARE(hidden->text(QAccessible::Name), QString());
+
+        w = std::make_unique<FormWindow>([ref](Form1& form) { form.image(ref).visible = true; });
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         QAccessibleInterface* alert = of(ref);
         QCOMPARE(alert->role(), QAccessible::AlertMessage);
-        QVERIFY(alert->state().invisible);
-        QCOMPARE(alert->text(QAccessible::Name), QString());
+        QVERIFY(!alert->state().invisible);
+        QCOMPARE(alert->text(QAccessible::Name), words);
+        QVERIFY(exposed().contains(alert));
+    }
+
+    // The bubble a throw brings is named with its words from the moment it
+    // becomes shown (a screen reader asks then), after the focus has moved
+    // on from the weighing that went grey: heard last, its words are not cut
+    // off by the new focus.
+    void aBubbleIsNamedTheMomentItShows()
+    {
+        const QString words = QStringLiteral("لقد وضعت العلبة المطلوبة في المهملات، حاول مرة أخرى");
+        const ControlRef ref = layout::image(ImageName::Image7, 0);
+        QWidget* bubble = w->control(ref);
+        QAccessibleInterface* alert = of(ref);
 
         QApplication::setActiveWindow(w.get());
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
         QVERIFY(w->buttonView(ButtonName::Command1)->hasFocus());
         ShowWatcher watcher(bubble);
-        // The round ends: the bubble shows and the weighing goes grey.
-        Form1& form = w->form();
-        form.image(ref).visible = true;
-        form.Command1.enabled = false;
-        w->sync();
+        // A throw before any weighing: the bubble shows and the weighing goes
+        // grey.
+        const auto throwOne = [this] {
+            QWidget* tray = w->control(layout::boxSlot(9));
+            QWidget* trash = w->control(layout::image(ImageName::Image8));
+            drag(tray->isHidden() ? w->control(layout::boxSlot(8)) : tray, trash);
+        };
+        throwOne();
+        // Away from the board, the bubble's words are heard as a notification
+        // (a drag's own drop says nothing), once.
+        QWidget* notice = w->boardView()->notice();
+        QVERIFY(notice->isVisible());
+        QCOMPARE(QAccessible::queryAccessibleInterface(notice)->text(QAccessible::Name), words);
 
         QWidget* newAttempt = w->buttonView(ButtonName::Command3);
         QCOMPARE(watcher.names, QList<QString>{words});
@@ -294,14 +321,13 @@ class AccessibilityTest : public QObject {
         QVERIFY(!alert->state().invisible);
         QVERIFY(exposed().contains(alert));
 
-        // Gone, it says nothing and is out of reach; back, it says its words
-        // again as it shows.
-        form.image(ref).visible = false;
-        w->sync();
+        // Gone (New attempt), it says nothing and is out of reach; back, it
+        // says its words again as it shows.
+        QTest::keyClick(newAttempt, Qt::Key_Space);
+        QVERIFY(bubble->isHidden());
         QCOMPARE(alert->text(QAccessible::Name), QString());
         QVERIFY(!exposed().contains(alert));
-        form.image(ref).visible = true;
-        w->sync();
+        throwOne();
         QCOMPARE(watcher.names, (QList<QString>{words, words}));
         QVERIFY(exposed().contains(alert));
     }

@@ -22,7 +22,9 @@ read it, to follow the scale's hidden choice), then, after New attempt, a
 loss by a wrong throw. After each key the test waits for Orca to speak the
 words of that step: the box under the ring, the lift, each zone passed over
 with its boxes, the drop or that it cannot be made, Escape, both weighings'
-results and the outcome. Orca is stopped before the game ends.
+results and the outcome. The wrong throw is heard with the drop's own words,
+then the failure bubble's, each once and in that order, from its key to the
+next one. Orca is stopped before the game ends.
 """
 
 import argparse
@@ -36,7 +38,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "acceptance"))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
 import scenarios  # noqa: E402
 from harness import GameError, Session, log  # noqa: E402
-from keyboard import KeyboardPlayer  # noqa: E402
+from keyboard import DROP, FAILURE, PLACE, KeyboardPlayer  # noqa: E402
 from orca_speech import (LAUNCHER, ORCA, CheckError, Speech, arabic_locale, run_in_private_session,  # noqa: E402
                          expect, stop)
 
@@ -67,22 +69,27 @@ class OrcaListener:
     def __init__(self, speech, session):
         self.speech = speech
         self.session = session
+        # Each step waited for: (its mark, the words it waited for).
+        self.steps = []
 
     def mark(self):
         return len(self.speech.spoken())
 
     def hear(self, since, heard, when, timeout=15):
         """Waits until Orca has said each of the words given, in that order,
-        since a mark. Returns what it said."""
+        since a mark (in one utterance or in several). Returns what it
+        said."""
+        self.steps.append((since, tuple(heard)))
         deadline = time.monotonic() + timeout
         while True:
             said = self.speech.spoken()[since:]
+            text = "\n".join(said)
             at = 0
             for words in heard:
-                found = next((i for i in range(at, len(said)) if words in said[i]), None)
-                if found is None:
+                found = text.find(words, at)
+                if found < 0:
                     break
-                at = found + 1
+                at = found + len(words)
             else:
                 for line in said:
                     log("  Orca %s: %s" % (when, line))
@@ -94,6 +101,22 @@ class OrcaListener:
             if self.speech.orca.poll() is not None:
                 raise CheckError("Orca ended: " + self.speech.tail("orca.err"))
             time.sleep(0.05)
+
+
+def heard_once_in_order(speech, listener, throw, words):
+    """What Orca said from a throw's key to the next key: each of the words
+    once, in the order given."""
+    marks = [since for since, heard in listener.steps]
+    at = next(i for i, (_, heard) in enumerate(listener.steps) if heard == throw)
+    end = marks[at + 1] if at + 1 < len(marks) else len(speech.spoken())
+    said = "\n".join(speech.spoken()[marks[at]:end])
+    counts = [said.count(w) for w in words]
+    expect(counts == [1] * len(words),
+           "after the throw Orca said %r, not each of %r once" % (said, words))
+    places = [said.index(w) for w in words]
+    expect(places == sorted(places), "after the throw Orca said %r, not in the order %r"
+           % (said, words))
+    log("the throw heard once, in order: %s" % said.replace("\n", " | "))
 
 
 def main_inner(args):
@@ -113,7 +136,12 @@ def main_inner(args):
             log("-- a textbook game, with the keyboard alone")
             scenarios.keyboard_textbook_game(g, player)
             log("-- a wrong throw, with the keyboard alone")
+            listener = player.listener
             scenarios.keyboard_wrong_throw(g, player)
+            # The drop's own words, then the failure bubble's, as the page
+            # says them: each heard once, in that order.
+            drop = DROP + PLACE["trash"]
+            heard_once_in_order(speech, listener, (drop, FAILURE), (drop, FAILURE))
             # Orca goes first: without the game it would have nothing to stop.
             speech.stop_orca()
             player.key("Tab")

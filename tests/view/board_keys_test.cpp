@@ -9,7 +9,6 @@
 //
 // With TARVOLINE_SHOTS set to a folder, the ring on a box and a lifted box
 // over each zone are saved there as pictures.
-#include "ui/names.h"
 #include "ui/qt/form_window.h"
 
 #include <QAccessible>
@@ -19,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 
 using namespace tarvoline;
@@ -74,10 +74,7 @@ class BoardKeysTest : public QObject {
     {
         QTest::keyClick(focus(), static_cast<Qt::Key>(key), modifiers);
     }
-    bool shown(int slot) const
-    {
-        return w->form().Image3.at(static_cast<std::size_t>(slot)).visible;
-    }
+    bool shown(int slot) const { return !w->imageView(layout::boxSlot(slot))->isHidden(); }
     // The window as drawn, in device pixels.
     bool inButton(QPoint p) const
     {
@@ -129,20 +126,20 @@ class BoardKeysTest : public QObject {
         auto* b5 = w->buttonView(ButtonName::Command5);
         QCOMPARE(focus(), static_cast<QWidget*>(b1));
         toBoard();
-        QCOMPARE(w->boardKeys().ring().kind, Kind::Box);
+        QCOMPARE(w->session().keys().ring().kind, Kind::Box);
         press(Qt::Key_Tab);
         QCOMPARE(focus(), static_cast<QWidget*>(b1));
         b5->setFocus();
         press(Qt::Key_Tab);
         QCOMPARE(focus(), static_cast<QWidget*>(w->boardView()));
         press(Qt::Key_Space);
-        QVERIFY(w->boardKeys().lifted());
+        QVERIFY(w->session().keys().lifted());
         press(Qt::Key_Tab);
         QCOMPARE(focus(), static_cast<QWidget*>(w->boardView()));
-        QCOMPARE(w->boardKeys().ring().kind, Kind::Zone);
+        QCOMPARE(w->session().keys().ring().kind, Kind::Zone);
         press(Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(focus(), static_cast<QWidget*>(w->boardView()));
-        QCOMPARE(w->boardKeys().ring().kind, Kind::Back);
+        QCOMPARE(w->session().keys().ring().kind, Kind::Back);
         // A mouse player never meets the board: no click gives it the focus,
         // no press reaches it.
         QVERIFY(!(w->boardView()->focusPolicy() & Qt::TabFocus));
@@ -180,11 +177,11 @@ class BoardKeysTest : public QObject {
         for (const int key : keys) {
             press(key);
         }
-        QVERIFY(!w->boardKeys().lifted());
-        QVERIFY(!w->form().dragging());
+        QVERIFY(!w->session().keys().lifted());
+        QVERIFY(!w->session().form().dragging());
         if (ring >= 0) {
-            QCOMPARE(w->boardKeys().ring().kind, Kind::Box);
-            QCOMPARE(int(w->boardKeys().ring().slot), ring);
+            QCOMPARE(w->session().keys().ring().kind, Kind::Box);
+            QCOMPARE(int(w->session().keys().ring().slot), ring);
         }
         if (landed >= 0) {
             QVERIFY(shown(landed));
@@ -332,7 +329,7 @@ class BoardKeysTest : public QObject {
              {Qt::Key_Space, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Space}) {
             press(key);
         }
-        QVERIFY(w->boardKeys().lifted());
+        QVERIFY(w->session().keys().lifted());
         noticed(QStringLiteral("لا يمكن وضع العلبة هنا: مكان العلبة الناقصة مشغول"));
         press(Qt::Key_Escape);
         ringItem(QStringLiteral("أعيدت العلبة إلى مكانها في صينية العلب"));
@@ -346,16 +343,43 @@ class BoardKeysTest : public QObject {
         press(Qt::Key_Space);
         // The verdict follows the hidden selectors: it is the one the scale
         // shows.
-        noticed(QString::fromStdString(names::weighingResult(w->form())));
-        QVERIFY(!notice->text(QAccessible::Name).isEmpty());
+        const std::map<Asset, QString> verdicts{
+            {Asset::ScaleLevel, QStringLiteral("بقي الميزان متوازنا")},
+            {Asset::ScaleLeftDown, QStringLiteral("مال الميزان: الكفة اليسرى أثقل")},
+            {Asset::ScaleRightDown, QStringLiteral("مال الميزان: الكفة اليمنى أثقل")}};
+        noticed(verdicts.at(w->imageView(layout::image(ImageName::Image1))->asset()));
 
-        // A throw before the scale has cleared the box: the failure bubble's
-        // words.
         toBoard();
         for (const int key : {Qt::Key_Home, Qt::Key_Space, Qt::Key_Up, Qt::Key_Space}) {
             press(key);
         }
-        noticed(QStringLiteral("لقد وضعت العلبة المطلوبة في المهملات، حاول مرة أخرى"));
+        // A throw before the scale has cleared the box: its words, where the
+        // ring goes, then the failure bubble's, each once, in that order, on
+        // the item the ring came to.
+        ringItem(QStringLiteral("وضعت العلبة في المهملات، فيها علبة واحدة. علبة في مكان العلبة "
+                                "الناقصة. لقد وضعت العلبة المطلوبة في المهملات، حاول مرة أخرى"));
+    }
+
+    // Held down, Space and Escape do nothing more: the box lifted once stays
+    // lifted, the ring where it was; an arrow held down moves the ring on.
+    void aHeldKeyDoesNothingTwice()
+    {
+        const auto held = [this](int key) {
+            QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(focus(), &event);
+        };
+        toBoard();
+        press(Qt::Key_Space);
+        QVERIFY(w->session().keys().lifted());
+        const QRect ring = w->boardView()->ringTarget();
+        QVERIFY(!ring.isEmpty());
+        held(Qt::Key_Space);
+        held(Qt::Key_Escape);
+        QVERIFY(w->session().keys().lifted());
+        QCOMPARE(w->boardView()->ringTarget(), ring);
+        QVERIFY(w->dragFeedback()->isVisible());
+        held(Qt::Key_Down);
+        QCOMPARE(w->boardView()->ringTarget(), zonePixels(ImageName::Image4));
     }
 
     // A lifted box goes back when the board loses the focus, and when the
@@ -365,10 +389,10 @@ class BoardKeysTest : public QObject {
         toBoard();
         press(Qt::Key_Space);
         press(Qt::Key_Down);
-        QVERIFY(w->form().dragging());
+        QVERIFY(w->session().form().dragging());
         w->buttonView(ButtonName::Command3)->setFocus();
-        QVERIFY(!w->boardKeys().lifted());
-        QVERIFY(!w->form().dragging());
+        QVERIFY(!w->session().keys().lifted());
+        QVERIFY(!w->session().form().dragging());
         QVERIFY(!w->dragFeedback()->isVisible());
         QVERIFY(shown(9) && !shown(15));
 
@@ -377,13 +401,13 @@ class BoardKeysTest : public QObject {
         const QPoint box8 = slotPixels(8).center() + QPoint(0, 4);
         QTest::mousePress(w.get(), Qt::LeftButton, {}, box8);
         // Until it moves, the press may yet be a tap: the box stays lifted.
-        QVERIFY(w->boardKeys().lifted());
-        QCOMPARE(int(w->form().draggedSlot), 9);
+        QVERIFY(w->session().keys().lifted());
+        QCOMPARE(int(w->session().form().draggedSlot), 9);
         const QPoint pan = zonePixels(ImageName::Image4).topLeft() + QPoint(10, 10);
         QTest::mouseMove(w.get(), box8 + QPoint(0, 30));
-        QVERIFY(!w->boardKeys().lifted());
-        QVERIFY(w->form().dragging());
-        QCOMPARE(int(w->form().draggedSlot), 8);
+        QVERIFY(!w->session().keys().lifted());
+        QVERIFY(w->session().form().dragging());
+        QCOMPARE(int(w->session().form().draggedSlot), 8);
         QVERIFY(w->dragFeedback()->isVisible());
         QTest::mouseMove(w.get(), pan);
         QTest::mouseRelease(w.get(), Qt::LeftButton, {}, pan);
@@ -404,29 +428,29 @@ class BoardKeysTest : public QObject {
         const QPoint box9 = slotPixels(9).center() + QPoint(0, 4);
         const QPoint leftPan = zonePixels(ImageName::Image4).topLeft() + QPoint(10, 10);
         QTest::mouseClick(w.get(), Qt::LeftButton, {}, box9);
-        QVERIFY(w->boardKeys().lifted());
+        QVERIFY(w->session().keys().lifted());
         QVERIFY(w->focusWidget() != w->boardView());
         QCOMPARE(w->boardView()->ringTarget(), slotPixels(9));
         QVERIFY(w->dragFeedback()->isVisible());
         heard("رفعت العلبة من صينية العلب");
         QTest::mouseClick(w.get(), Qt::LeftButton, {}, leftPan);
-        QVERIFY(!w->boardKeys().lifted() && shown(15) && !shown(9));
+        QVERIFY(!w->session().keys().lifted() && shown(15) && !shown(9));
         QVERIFY(w->boardView()->ringTarget().isEmpty());
         QVERIFY(!w->dragFeedback()->isVisible());
         heard("وضعت العلبة في الكفة اليسرى");
 
         const QPoint box8 = slotPixels(8).center() + QPoint(0, 4);
         QTest::mouseClick(w.get(), Qt::LeftButton, {}, box8);
-        QVERIFY(w->boardKeys().lifted());
+        QVERIFY(w->session().keys().lifted());
         QTest::keyClick(w->focusWidget(), Qt::Key_Escape);
-        QVERIFY(!w->boardKeys().lifted() && !w->form().dragging() && shown(8));
+        QVERIFY(!w->session().keys().lifted() && !w->session().form().dragging() && shown(8));
         heard("أعيدت العلبة إلى مكانها");
 
         // A button with a box lifted: the box goes back, then it weighs.
         QTest::mouseClick(w.get(), Qt::LeftButton, {}, box8);
         QTest::mouseClick(w->buttonView(ButtonName::Command1), Qt::LeftButton);
-        QVERIFY(!w->boardKeys().lifted() && !w->form().dragging() && shown(8));
-        QVERIFY(!w->form().Command1.enabled);
+        QVERIFY(!w->session().keys().lifted() && !w->session().form().dragging() && shown(8));
+        QVERIFY(!w->session().form().Command1.enabled);
 
         // The items' press action: the box, then the right pan.
         QAccessibleInterface* board = QAccessible::queryAccessibleInterface(w->boardView());
@@ -443,19 +467,19 @@ class BoardKeysTest : public QObject {
         QVERIFY(box != nullptr);
         QCOMPARE(box->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
         box->doAction(QAccessibleActionInterface::pressAction());
-        QVERIFY(w->boardKeys().lifted());
-        const int lifted = w->boardKeys().liftedSlot();
+        QVERIFY(w->session().keys().lifted());
+        const int lifted = w->session().keys().liftedSlot();
         QAccessibleActionInterface* pan = item(QStringLiteral("الكفة اليمنى"));
         QVERIFY(pan != nullptr);
         pan->doAction(QAccessibleActionInterface::pressAction());
-        QVERIFY(!w->boardKeys().lifted() && !shown(lifted) && shown(10));
+        QVERIFY(!w->session().keys().lifted() && !shown(lifted) && shown(10));
 
         // The window losing the focus puts a lifted box back.
         QTest::mouseClick(w.get(), Qt::LeftButton, {}, box8);
-        QVERIFY(w->boardKeys().lifted());
+        QVERIFY(w->session().keys().lifted());
         QEvent deactivate(QEvent::WindowDeactivate);
         QApplication::sendEvent(w.get(), &deactivate);
-        QVERIFY(!w->boardKeys().lifted() && !w->form().dragging());
+        QVERIFY(!w->session().keys().lifted() && !w->session().form().dragging());
     }
 };
 

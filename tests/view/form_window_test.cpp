@@ -109,7 +109,7 @@ class FormWindowTest : public QObject {
 
     QString caption(const ControlRef& ref) const
     {
-        return QString::fromStdString(w->form().label(ref).caption);
+        return QString::fromStdString(w->session().form().label(ref).caption);
     }
     QString tally(int i) const
     {
@@ -277,16 +277,16 @@ class FormWindowTest : public QObject {
         QFETCH(QPoint, at);
         QFETCH(int, slot);
         QTest::mousePress(w.get(), Qt::RightButton, {}, at); // any button
-        QCOMPARE(w->form().dragging(), slot >= 0);
+        QCOMPARE(w->session().form().dragging(), slot >= 0);
         QCOMPARE(w->dragFeedback()->isVisible(), slot >= 0);
         if (slot >= 0) {
-            QCOMPARE(int(w->form().draggedSlot), slot);
+            QCOMPARE(int(w->session().form().draggedSlot), slot);
         }
         // Released where it pressed, the press was a tap: the box it took is
         // lifted, as Space lifts it, until a tap puts it somewhere.
         QTest::mouseRelease(w.get(), Qt::RightButton, {}, at);
-        QCOMPARE(w->boardKeys().lifted(), slot >= 0);
-        QCOMPARE(w->form().dragging(), slot >= 0);
+        QCOMPARE(w->session().keys().lifted(), slot >= 0);
+        QCOMPARE(w->session().form().dragging(), slot >= 0);
         QCOMPARE(w->boardView()->ringTarget().isEmpty(), slot < 0);
     }
 
@@ -311,10 +311,11 @@ class FormWindowTest : public QObject {
         QCOMPARE(tally(0), QStringLiteral("1"));
         QCOMPARE(tally(1), QStringLiteral("0"));
         QCOMPARE(tally(2), QStringLiteral("8"));
-        // The counters' labels follow their captions but stay hidden.
+        // The counters' labels stay hidden, and their captions, the game's
+        // secret, stay in the game.
         QLabel* trayTally = w->labelView(layout::label(LabelName::Label1, 2));
-        QCOMPARE(trayTally->text(), QStringLiteral("8"));
         QVERIFY(trayTally->isHidden());
+        QVERIFY(trayTally->text() != QStringLiteral("8"));
     }
 
     // With a box already on the left pan (slot 15), the top tray box is
@@ -410,7 +411,7 @@ class FormWindowTest : public QObject {
         QCOMPARE(w->cursor().shape(), Qt::ClosedHandCursor);
         QEvent lost(QEvent::UngrabMouse);
         QCoreApplication::sendEvent(w.get(), &lost);
-        QVERIFY(!w->form().dragging());
+        QVERIFY(!w->session().form().dragging());
         QVERIFY(w->cursor().shape() != Qt::ClosedHandCursor);
         QTest::mouseRelease(w.get(), Qt::LeftButton, {}, centreOf(15));
     }
@@ -432,7 +433,7 @@ class FormWindowTest : public QObject {
         // A disabled box takes no press: neither the thrown box nor the tray.
         for (const QPoint at : {centreOf(20), centreOf(8)}) {
             QTest::mousePress(w.get(), Qt::LeftButton, {}, at);
-            QVERIFY(!w->form().dragging());
+            QVERIFY(!w->session().form().dragging());
             QVERIFY(!w->dragFeedback()->isVisible());
             QTest::mouseRelease(w.get(), Qt::LeftButton, {}, centreOf(15));
         }
@@ -443,10 +444,10 @@ class FormWindowTest : public QObject {
     void dragEndsWithoutDropWhenTheWindowLosesTheMouse()
     {
         QTest::mousePress(w.get(), Qt::LeftButton, {}, centreOf(9));
-        QVERIFY(w->form().dragging());
+        QVERIFY(w->session().form().dragging());
         QEvent deactivate(QEvent::WindowDeactivate);
         QApplication::sendEvent(w.get(), &deactivate);
-        QVERIFY(!w->form().dragging());
+        QVERIFY(!w->session().form().dragging());
         QVERIFY(!w->dragFeedback()->isVisible());
         QTest::mouseRelease(w.get(), Qt::LeftButton, {}, centreOf(15));
         QVERIFY(!shown(layout::boxSlot(15)));
@@ -481,11 +482,23 @@ class FormWindowTest : public QObject {
         QCOMPARE(t1.interval(), 5000);
         QCOMPARE(t2.interval(), 4500);
         QVERIFY(t1.remainingTime() > 4000);
-        w->form().Timer2.setInterval(0);
+
+        // A set starts the clock again, even at the interval it had: New
+        // attempt once more finds both clocks stopped and runs them.
+        t1.stop();
+        t2.stop();
+        QTest::mouseClick(w->buttonView(ButtonName::Command3), Qt::LeftButton);
+        QVERIFY(t1.isActive() && t2.isActive());
+        QCOMPARE(t1.interval(), 5000);
+        QCOMPARE(t2.interval(), 4500);
+
+        // The second weighing sets Timer2's interval to 0: both stopped.
+        QTest::mouseClick(w->buttonView(ButtonName::Command1), Qt::LeftButton);
+        QVERIFY(!t1.isActive() && t2.isActive());
+        QTest::mouseClick(w->buttonView(ButtonName::Command2), Qt::LeftButton);
+        QVERIFY(!w->buttonView(ButtonName::Command2)->isEnabled());
+        QVERIFY(!t1.isActive());
         QVERIFY(!t2.isActive());
-        w->form().Timer2.setInterval(5000);
-        QVERIFY(t2.isActive());
-        QCOMPARE(t2.interval(), 5000);
     }
 
     // The pictures prepared when the game was built are the very pixels the
@@ -530,7 +543,7 @@ class FormWindowTest : public QObject {
     // game tells them apart, the screen shows the same pixels.
     void scaleDisplayShowsThePictureItHolds()
     {
-        const Form1& f = w->form();
+        const Form1& f = w->session().form();
         QCOMPARE(f.Image1.picture.asset, Asset::ScaleLevel);
         QCOMPARE(f.Image2[0].picture.asset, Asset::ScaleLevel);
         QVERIFY(f.Image1.picture.handle != f.Image2[0].picture.handle);
@@ -539,9 +552,14 @@ class FormWindowTest : public QObject {
         QVERIFY(!display->shownPixmap().isNull());
         QCOMPARE(display->asset(), level->asset());
 
-        w->form().setScalePicture(1);
-        w->form().tiltPans();
-        w->sync();
+        // A game whose scale leans to the left.
+        w = std::make_unique<FormWindow>([](Form1& form) {
+            form.setScalePicture(1);
+            form.tiltPans();
+        });
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        display = w->imageView(layout::image(ImageName::Image1));
         ImageView* leftDown = w->imageView(layout::image(ImageName::Image2, 1));
         QCOMPARE(display->asset(), Asset::ScaleLeftDown);
         QCOMPARE(display->asset(), leftDown->asset());
@@ -551,11 +569,39 @@ class FormWindowTest : public QObject {
         QCOMPARE(w->control(layout::boxSlot(10))->y(), 190);
     }
 
+    // Exit ends the game and the window once, whatever is under way: a box
+    // lifted by a tap goes back first, a drag ends without a drop.
+    void exitClosesTheWindow_data()
+    {
+        QTest::addColumn<bool>("tap");
+        QTest::addColumn<bool>("hold");
+        QTest::newRow("nothing under way") << false << false;
+        QTest::newRow("a box lifted by a tap") << true << false;
+        QTest::newRow("a box being dragged") << false << true;
+    }
     void exitClosesTheWindow()
     {
+        QFETCH(bool, tap);
+        QFETCH(bool, hold);
+        if (tap) {
+            QTest::mouseClick(w.get(), Qt::LeftButton, {}, centreOf(9));
+            QVERIFY(w->session().keys().lifted());
+        }
+        if (hold) {
+            QTest::mousePress(w.get(), Qt::LeftButton, {}, centreOf(9));
+            QTest::mouseMove(w.get(), centreOf(15));
+            QVERIFY(w->session().form().dragging());
+        }
         QTest::mouseClick(w->buttonView(ButtonName::Command5), Qt::LeftButton);
-        QVERIFY(w->form().ended());
+        QVERIFY(w->session().form().ended());
         QVERIFY(!w->isVisible());
+        QVERIFY(!w->dragFeedback()->isVisible());
+        QVERIFY(!w->session().keys().lifted());
+        QVERIFY(!w->session().form().dragging());
+        // The box is where it was, and a release after the end drops nothing.
+        QTest::mouseRelease(w.get(), Qt::LeftButton, {}, centreOf(15));
+        QVERIFY(shown(layout::boxSlot(9)));
+        QVERIFY(!shown(layout::boxSlot(15)));
     }
 };
 

@@ -82,7 +82,7 @@ export async function serveSite(root = SITE, { lose = [] } = {}) {
 // Debian's Chromium (headless, no sandbox as root, nothing fetched in the
 // background, a fresh profile), Firefox ESR over WebDriver BiDi, or WebKit's
 // MiniBrowser on an X display of its own (extra MiniBrowser options in
-// `args`).
+// `args`; Firefox's own settings in `prefs`).
 export const ENGINES = ["chromium", "firefox", "webkit"];
 // Debian's Chromium as every test starts it: as root, with no GPU, asking
 // nothing of the network (this machine reaches none), fonts drawn alike.
@@ -96,7 +96,7 @@ const CHROMIUM_FLAGS = [
   "--font-render-hinting=none",
 ];
 
-export async function launch(name, { args = [] } = {}) {
+export async function launch(name, { args = [], prefs = {} } = {}) {
   if (name === "webkit") return WebKit.launch({ args });
   if (name === "chromium") {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), "tarvoline-chromium-"));
@@ -121,7 +121,7 @@ export async function launch(name, { args = [] } = {}) {
       browser: "firefox",
       executablePath: "/usr/bin/firefox-esr",
       headless: true,
-      extraPrefsFirefox: { "gfx.color_management.mode": 0 },
+      extraPrefsFirefox: { "gfx.color_management.mode": 0, ...prefs },
     });
   }
   throw new Error(`unknown browser ${name}`);

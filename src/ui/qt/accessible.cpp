@@ -15,8 +15,6 @@
 
 namespace tarvoline::view {
 
-using layout::ControlRef;
-
 namespace {
 
 QString fromUtf8(const std::string& text)
@@ -78,30 +76,6 @@ class ImageAccessible : public ControlAccessible {
   private:
     const ImageView* image() const { return static_cast<const ImageView*>(widget()); }
 };
-
-bool isBubble(const QWidget* widget)
-{
-    const auto* image = dynamic_cast<const ImageView*>(widget);
-    return image != nullptr && !bubbleMessage(image->asset()).isEmpty();
-}
-
-// Tells assistive technology at once what a bubble that has just appeared
-// says. Over AT-SPI it is the bubble's own change to "showing", sent by Qt as
-// the bubble is shown, that a screen reader speaks for an alert; the alert
-// event is how other platforms learn of it, and from Qt 6.8 on the words are
-// also sent as an announcement, which screen readers speak whatever the role.
-void announce(QWidget* bubble, const QString& message)
-{
-    QAccessibleEvent alert(bubble, QAccessible::Alert);
-    QAccessible::updateAccessibility(&alert);
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    QAccessibleAnnouncementEvent spoken(bubble, message);
-    spoken.setPoliteness(QAccessible::AnnouncementPoliteness::Assertive);
-    QAccessible::updateAccessibility(&spoken);
-#else
-    Q_UNUSED(message)
-#endif
-}
 
 // The window lists, as its children, only the controls a player sees and that
 // have a name: the hidden controls, the decorative circle and the see-through
@@ -174,22 +148,10 @@ QAccessibleInterface* controlInterface(const QString& className, QObject* object
 
 } // namespace
 
-QString accessibleNameOf(const ControlRef& ref, const Form1& form)
+void nameControl(QWidget* view, const QString& name)
 {
-    return fromUtf8(names::controlName(form, ref));
-}
-
-void nameControl(QWidget* view, const ControlRef& ref, const Form1& form)
-{
-    const QString wanted = view->isHidden() ? QString() : accessibleNameOf(ref, form);
-    if (view->accessibleName() == wanted) {
-        return;
-    }
-    // A bubble is named only while it shows: named now, it has just appeared.
-    const bool appeared = view->accessibleName().isEmpty() && isBubble(view);
-    view->setAccessibleName(wanted);
-    if (appeared) {
-        announce(view, wanted);
+    if (view->accessibleName() != name) {
+        view->setAccessibleName(name);
     }
 }
 

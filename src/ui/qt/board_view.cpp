@@ -3,7 +3,6 @@
 #include "ui/qt/board_view.h"
 
 #include "ui/layout.h"
-#include "ui/names.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -16,6 +15,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace tarvoline::view {
 
@@ -23,67 +23,25 @@ using layout::ImageName;
 
 namespace {
 
-constexpr std::size_t kBoxItems = layout::kSlotCount;
-// The drop zones in the order the lifted box visits them.
-constexpr auto kZoneItems = BoardKeys::kStops;
-// After the boxes and the zones: the lifted box's own place.
-constexpr std::size_t kBackItem = kBoxItems + kZoneItems.size();
-
 QString fromUtf8(const std::string& text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-Frame frameOf(const Image& img)
-{
-    return {img.left, static_cast<int>(std::lround(img.top)), img.width, img.height};
 }
 
 } // namespace
 
 // ---- The board's items, for assistive technology --------------------------------
 
-// A box slot, a drop zone, or the lifted box's own place, as an item of the
-// board's list. Its name is what was said when the ring came to it (away
-// from the ring, what it is).
-class BoardItem : public QAccessibleInterface, public QAccessibleActionInterface {
+// A box, a drop zone, or the lifted box's own place, as an item of the
+// board's list, known by its id. Its name is what was said when the ring came
+// to it (away from the ring, the name the game gives it).
+class ItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
   public:
-    BoardItem(BoardView* board, int index) : board_(board), index_(index) {}
+    ItemAccessible(BoardView* board, std::string id) : board_(board), id_(std::move(id)) {}
 
-    // What the item is, as the board's model names it.
-    BoardKeys::Ring ring() const
-    {
-        using Kind = BoardKeys::Ring::Kind;
-        if (isBox()) {
-            return {Kind::Box, static_cast<std::int16_t>(index_), {}};
-        }
-        if (isBack()) {
-            return {Kind::Back, board_->keys_.liftedSlot(), {}};
-        }
-        return {Kind::Zone, -1, zone()};
-    }
-
-    bool isBox() const { return index_ < static_cast<int>(kBoxItems); }
-    bool isZone() const { return !isBox() && !isBack(); }
-    // The place a lifted box goes back to when dropped there.
-    bool isBack() const { return index_ == static_cast<int>(kBackItem); }
-    ImageName zone() const { return kZoneItems.at(static_cast<std::size_t>(index_) - kBoxItems); }
-
-    // Shown in the list: a box on the board, a zone, and while a box is
-    // lifted, its own place.
-    bool present() const
-    {
-        if (!board_) {
-            return false;
-        }
-        if (isBack()) {
-            return board_->keys_.lifted();
-        }
-        return !isBox() || board_->form_.Image3.at(static_cast<std::size_t>(index_)).visible;
-    }
-
-    // What it is, away from the ring.
-    QString plainName() const { return fromUtf8(board_->keys_.itemName(ring())); }
+    // The item as the latest list has it; null while it is not listed (a box
+    // gone from the board, the lifted box's place once it is put down).
+    const tarvoline::BoardItem* listed() const { return board_ ? board_->listed(id_) : nullptr; }
 
     QString spoken; // what was said when the ring came here
 
@@ -101,26 +59,23 @@ class BoardItem : public QAccessibleInterface, public QAccessibleActionInterface
 
     QString text(QAccessible::Text t) const override
     {
-        if (!present()) {
+        const tarvoline::BoardItem* item = listed();
+        if (item == nullptr || t != QAccessible::Name) {
             return {};
         }
-        if (t == QAccessible::Name) {
-            return board_->focused_ == this && !spoken.isEmpty() ? spoken : plainName();
-        }
-        return {};
+        return board_->focused_ == this && !spoken.isEmpty() ? spoken : fromUtf8(item->name);
     }
     void setText(QAccessible::Text /*t*/, const QString& /*text*/) override {}
 
+    // Where the game puts the item: a tap in its middle does what pressing
+    // it does.
     QRect rect() const override
     {
-        if (!board_) {
+        const tarvoline::BoardItem* item = listed();
+        if (item == nullptr) {
             return {};
         }
-        const std::size_t slot =
-            static_cast<std::size_t>(isBack() ? board_->keys_.liftedSlot() : index_);
-        const Frame frame = isZone() ? frameOf(board_->form_.image(layout::image(zone())))
-                                     : frameOf(board_->form_.Image3.at(slot));
-        const QRect local = BoardView::toPixels(frame);
+        const QRect local = BoardView::toPixels(item->frame);
         return {board_->mapToGlobal(local.topLeft()), local.size()};
     }
 
@@ -136,12 +91,15 @@ class BoardItem : public QAccessibleInterface, public QAccessibleActionInterface
     // box is lifted, a place takes the lifted box, its own place puts it back.
     QStringList actionNames() const override
     {
-        return present() ? QStringList{pressAction()} : QStringList{};
+        return listed() != nullptr ? QStringList{pressAction()} : QStringList{};
     }
     void doAction(const QString& name) override
     {
-        if (name == pressAction() && present() && board_->onActivate) {
-            board_->onActivate(ring());
+        const tarvoline::BoardItem* item = listed();
+        if (name == pressAction() && item != nullptr && board_->onActivate) {
+            // A copy: pressing it brings a new list.
+            const BoardKeys::Ring ring = item->ring;
+            board_->onActivate(ring);
         }
     }
     QStringList keyBindingsForAction(const QString& /*name*/) const override { return {}; }
@@ -149,7 +107,7 @@ class BoardItem : public QAccessibleInterface, public QAccessibleActionInterface
     QAccessible::State state() const override
     {
         QAccessible::State s;
-        if (!present()) {
+        if (listed() == nullptr) {
             s.invisible = true;
             return s;
         }
@@ -164,7 +122,7 @@ class BoardItem : public QAccessibleInterface, public QAccessibleActionInterface
 
   private:
     QPointer<BoardView> board_;
-    int index_;
+    std::string id_;
 };
 
 // The board: a list of its items, named after the game's board. Its own
@@ -217,8 +175,7 @@ class BoardAccessible : public QAccessibleWidget {
 
 // ---- The board ----------------------------------------------------------------------
 
-BoardView::BoardView(const Form1& form, const BoardKeys& keys, QWidget* parent)
-    : QWidget(parent), form_(form), keys_(keys)
+BoardView::BoardView(QWidget* parent) : QWidget(parent)
 {
     // The window decides where a mouse press goes; the board only takes keys,
     // and only from Tab and Shift+Tab (the window's order), never a click.
@@ -238,23 +195,32 @@ BoardView::BoardView(const Form1& form, const BoardKeys& keys, QWidget* parent)
 
 BoardView::~BoardView()
 {
-    for (BoardItem* item : items_) {
-        if (item != nullptr) {
-            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(item));
-        }
+    for (const auto& [id, item] : accessible_) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(item));
     }
 }
 
-BoardItem* BoardView::item(std::size_t index) const
+ItemAccessible* BoardView::accessibleItem(const std::string& id) const
 {
     // Made when first asked for: a player who never reaches the board, or
     // no assistive technology, costs none of them.
-    BoardItem*& entry = items_.at(index);
+    ItemAccessible*& entry = accessible_[id];
     if (entry == nullptr) {
-        entry = new BoardItem(const_cast<BoardView*>(this), static_cast<int>(index));
+        entry = new ItemAccessible(const_cast<BoardView*>(this), id);
         QAccessible::registerAccessibleInterface(entry);
     }
     return entry;
+}
+
+const tarvoline::BoardItem* BoardView::listed(const std::string& id) const
+{
+    const auto at = std::ranges::find(items_, id, &tarvoline::BoardItem::id);
+    return at == items_.end() ? nullptr : &*at;
+}
+
+void BoardView::setItems(std::vector<tarvoline::BoardItem> items)
+{
+    items_ = std::move(items);
 }
 
 QRect BoardView::toPixels(const Frame& frame)
@@ -274,31 +240,17 @@ QRect BoardView::band(const QRect& target)
     return target.adjusted(-m, -m, m, m);
 }
 
-BoardItem* BoardView::itemOfRing() const
+ItemAccessible* BoardView::itemOfRing() const
 {
-    const BoardKeys::Ring ring = keys_.ring();
-    switch (ring.kind) {
-    case BoardKeys::Ring::Kind::None: return nullptr;
-    case BoardKeys::Ring::Kind::Box: return item(static_cast<std::size_t>(ring.slot));
-    case BoardKeys::Ring::Kind::Back: return item(kBackItem);
-    case BoardKeys::Ring::Kind::Zone:
-        for (std::size_t i = 0; i < kZoneItems.size(); ++i) {
-            if (kZoneItems.at(i) == ring.zone) {
-                return item(kBoxItems + i);
-            }
-        }
-        break;
-    }
-    return nullptr;
+    const auto at = std::ranges::find(items_, true, &tarvoline::BoardItem::current);
+    return at == items_.end() ? nullptr : accessibleItem(at->id);
 }
 
 QList<QAccessibleInterface*> BoardView::items() const
 {
     QList<QAccessibleInterface*> shown;
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-        if (BoardItem* it = item(i); it->present()) {
-            shown.append(it);
-        }
+    for (const tarvoline::BoardItem& item : items_) {
+        shown.append(accessibleItem(item.id));
     }
     return shown;
 }
@@ -313,11 +265,10 @@ QAccessibleInterface* BoardView::makeAccessible()
     return new BoardAccessible(this);
 }
 
-void BoardView::follow()
+void BoardView::follow(const QRect& ring, bool lifted)
 {
-    const QRect ring =
-        keys_.ring().kind == BoardKeys::Ring::Kind::None ? QRect() : toPixels(keys_.ringFrame());
-    const bool shown = hasFocus() || keys_.lifted();
+    lifted_ = lifted;
+    const bool shown = hasFocus() || lifted;
     if (ring != ring_ || shown != ringShown_) {
         // Drawn while the board has the focus or a box is lifted: nothing to
         // repaint otherwise (taking the focus repaints it).
@@ -336,7 +287,7 @@ void BoardView::say(const std::string& speech)
         return;
     }
     const QString words = fromUtf8(speech);
-    BoardItem* item = itemOfRing();
+    ItemAccessible* item = itemOfRing();
     if (item == nullptr || item == focused_) {
         // The ring stayed where it was (a drop that cannot be made), or no
         // box can be taken: heard as a notification.
@@ -380,7 +331,7 @@ bool BoardView::focusNextPrevChild(bool next)
 {
     // While a box is lifted, Tab and Shift+Tab carry it from zone to zone;
     // otherwise they leave the board (the window knows where to).
-    if (onKey && onKey(next ? BoardKey::Next : BoardKey::Previous)) {
+    if (onKey && onKey(next ? BoardKey::Next : BoardKey::Previous, false)) {
         return true;
     }
     return QWidget::focusNextPrevChild(next);
@@ -405,13 +356,9 @@ void BoardView::keyPressEvent(QKeyEvent* event)
         default: break;
         }
     }
-    if (key && event->isAutoRepeat() && (*key == BoardKey::Activate || *key == BoardKey::Escape)) {
-        // Holding Space lifts and drops nothing twice; holding an arrow
-        // moves the ring on.
-        event->accept();
-        return;
-    }
-    if (key && onKey && onKey(*key)) {
+    // Held down, Space lifts and drops nothing twice (the game swallows it);
+    // an arrow moves the ring on.
+    if (key && onKey && onKey(*key, event->isAutoRepeat())) {
         event->accept();
         return;
     }

@@ -5,6 +5,8 @@
 // QApplication, and anything else is refused before a window opens.
 #pragma once
 
+#include "ui/names.h"
+
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -24,7 +26,10 @@ struct CommandLine {
 // Exit status for an argument the game does not take.
 inline constexpr int kWrongArgumentStatus = 2;
 
-inline constexpr const char* kUsage =
+namespace detail {
+
+// The --help text up to the line of the drop zones' order, and after it.
+inline constexpr std::string_view kUsageHead =
     "Usage: tarvoline [QT-OPTION]...\n"
     "Find the lighter matchbox with a balance scale that works only twice.\n"
     "\n"
@@ -68,12 +73,61 @@ inline constexpr const char* kUsage =
     "  الأسهم             تنقل الإطار بين العلب: أعلى وأسفل في الكومة،\n"
     "                    ويمين ويسار إلى الكومة التالية\n"
     "  Home و End        أول علبة (أعلى الكومة اليمنى) وآخر علبة\n"
-    "  Space أو Enter    ترفع العلبة التي في الإطار، ثم تضعها حيث الإطار\n"
-    "  السهم الأسفل أو Tab  مع علبة مرفوعة: إلى الكفة اليسرى فالكفة اليمنى\n"
-    "                    فمكان العلبة الناقصة فالمهملات ثم مكانها الأول\n"
+    "  Space أو Enter    ترفع العلبة التي في الإطار، ثم تضعها حيث الإطار\n";
+inline constexpr std::string_view kUsageZonesKey = "  السهم الأسفل أو Tab  مع علبة مرفوعة: إلى";
+inline constexpr std::string_view kUsageTail =
     "  السهم الأعلى أو Shift+Tab  الأماكن نفسها بالعكس\n"
     "  Escape            تعيد العلبة المرفوعة إلى مكانها\n"
     "يقول قارئ الشاشة كل خطوة بالعربية.\n";
+
+// The help's lines are at most this many characters; a longer one goes on
+// under the keys' descriptions.
+inline constexpr std::size_t kUsageWidth = 72;
+inline constexpr std::string_view kUsageIndent = "                    ";
+
+inline std::size_t characters(std::string_view utf8)
+{
+    std::size_t n = 0;
+    for (const char c : utf8) {
+        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    }
+    return n;
+}
+
+// A line of the help: its start, then the words, wrapped.
+inline std::string usageLine(std::string_view start, std::string_view words)
+{
+    std::string out(start);
+    std::size_t width = characters(out);
+    while (!words.empty()) {
+        const std::size_t end = words.find(' ');
+        const std::string_view word = words.substr(0, end);
+        words = end == std::string_view::npos ? std::string_view() : words.substr(end + 1);
+        if (width + 1 + characters(word) > kUsageWidth) {
+            out += "\n";
+            out += kUsageIndent;
+            width = characters(kUsageIndent);
+        } else {
+            out += ' ';
+            width += 1;
+        }
+        out += word;
+        width += characters(word);
+    }
+    return out + "\n";
+}
+
+} // namespace detail
+
+// The --help text, in English and in Arabic; the Arabic keys name the drop
+// zones in the order, and with the words, the game says them.
+inline std::string usage()
+{
+    return std::string(detail::kUsageHead) +
+           detail::usageLine(detail::kUsageZonesKey,
+                             names::dropZonesInOrder() + " ثم مكانها الأول") +
+           std::string(detail::kUsageTail);
+}
 
 namespace detail {
 

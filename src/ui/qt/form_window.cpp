@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: MIT
 #include "ui/qt/form_window.h"
 
-#include "ui/names.h"
 #include "ui/pictures/pictures.h"
 #include "ui/qt/accessible.h"
 #include "ui/qt/fonts.h"
@@ -76,14 +75,9 @@ int keyOf(const ControlRef& ref)
            static_cast<int>(ref.index);
 }
 
-template <typename Table> const auto* findLayout(const Table& table, const ControlRef& ref)
+QString fromUtf8(const std::string& text)
 {
-    for (const auto& l : table) {
-        if (static_cast<std::uint8_t>(l.name) == ref.name && l.index == ref.index) {
-            return &l;
-        }
-    }
-    return static_cast<const typename Table::value_type*>(nullptr);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 } // namespace
@@ -93,7 +87,12 @@ int toPixels(float twips)
     return static_cast<int>(std::lround(twips / static_cast<float>(layout::kTwipsPerPixel)));
 }
 
-FormWindow::FormWindow(QWidget* parent) : QWidget(parent)
+FormWindow::FormWindow(QWidget* parent) : FormWindow([](Form1&) {}, parent)
+{
+}
+
+FormWindow::FormWindow(const std::function<void(Form1&)>& prepare, QWidget* parent)
+    : QWidget(parent), session_(prepare)
 {
     pictures::initResources();
     installAccessibility();
@@ -129,9 +128,9 @@ FormWindow::FormWindow(QWidget* parent) : QWidget(parent)
     }
     // The board, in front of every control (its ring is drawn over the
     // boxes), behind the see-through box.
-    board_ = new BoardView(form_, keys_, this);
+    board_ = new BoardView(this);
     board_->setGeometry(QRect(QPoint(0, 0), boardSize()));
-    board_->onKey = [this](BoardKey key) { return boardKey(key); };
+    board_->onKey = [this](BoardKey key, bool repeat) { return playKey(key, repeat); };
     board_->onFocusIn = [this] { present(session_.focusIn()); };
     board_->onFocusOut = [this] { present(session_.boardLeft()); };
     // A screen reader or voice control activates a box or a place.
@@ -141,26 +140,24 @@ FormWindow::FormWindow(QWidget* parent) : QWidget(parent)
     };
     feedback_ = new DragFeedback(this);
 
-    // Only buttons take the focus; a hidden or disabled one is passed over.
-    // The board comes after them (focusNextPrevChild).
-    for (std::size_t i = 0; i + 1 < layout::kButtons.size(); ++i) {
-        setTabOrder(buttons_[i], buttons_[i + 1]);
+    // Only buttons take the focus, in the game's one tab order; a hidden or
+    // disabled one is passed over. The board comes after them
+    // (focusNextPrevChild).
+    for (std::size_t i = 0; i + 1 < layout::kTabOrder.size(); ++i) {
+        setTabOrder(buttonView(layout::kTabOrder.at(i)), buttonView(layout::kTabOrder.at(i + 1)));
     }
+    setTabOrder(buttonView(layout::kTabOrder.back()), board_);
 
-    bindTimer(form_.Timer1, timer1_, GameTimer::Timer1);
-    bindTimer(form_.Timer2, timer2_, GameTimer::Timer2);
-    form_.onEnd = [this] { endGame(); };
+    bindTimer(timer1_, GameTimer::Timer1);
+    bindTimer(timer2_, GameTimer::Timer2);
 
-    sync();
-    buttonView(ButtonName::Command1)->setFocus();
+    pictureRatio_ = devicePixelRatioF();
+    present(session_.start());
+    buttonView(layout::kTabOrder.front())->setFocus();
 }
 
 FormWindow::~FormWindow()
 {
-    // The game outlives none of its clocks' callbacks.
-    form_.Timer1.onIntervalChanged = nullptr;
-    form_.Timer2.onIntervalChanged = nullptr;
-    form_.onEnd = nullptr;
     // The board may lose the focus while the window's widgets go: nothing is
     // left to tell.
     board_->onKey = nullptr;
@@ -176,19 +173,13 @@ void FormWindow::buildControl(const ControlRef& ref)
     switch (ref.kind) {
     case ControlKind::Image: {
         const auto* l = ref.name == static_cast<std::uint8_t>(layout::ImageName::Image3)
-                            ? findLayout(layout::kSlots, ref)
-                            : findLayout(layout::kImages, ref);
+                            ? layout::findLayout(layout::kSlots, ref)
+                            : layout::findLayout(layout::kImages, ref);
         buildImage(*l);
         break;
     }
-    case ControlKind::Label: buildLabel(*findLayout(layout::kLabels, ref)); break;
-    case ControlKind::Button:
-        for (const auto& l : layout::kButtons) {
-            if (static_cast<std::uint8_t>(l.name) == ref.name) {
-                buildButton(l);
-            }
-        }
-        break;
+    case ControlKind::Label: buildLabel(*layout::findLayout(layout::kLabels, ref)); break;
+    case ControlKind::Button: buildButton(*layout::findLayout(layout::kButtons, ref)); break;
     case ControlKind::Shape: buildShape(); break;
     }
 }
@@ -252,76 +243,105 @@ void FormWindow::buildShape()
 
 // ---- The game's state on screen -------------------------------------------------
 
-void FormWindow::sync(const std::vector<Outcome::FocusMove>& focus)
+void FormWindow::showChanges(const std::vector<Outcome::Change>& changed,
+                             const std::vector<Outcome::FocusMove>& focus)
 {
-    // The pictures are scaled for the screen's density: again when it changes.
-    const bool newRatio = pictureRatio_ != devicePixelRatioF();
-    pictureRatio_ = devicePixelRatioF();
     // Buttons that become usable first, then those that stop being usable: a
     // focused button that goes grey hands the focus on to the next button
     // that can take it now (after the first weighing, the second one). The
     // buttons come before the pictures, so that when a result bubble appears
-    // a screen reader hears the focus move first and the bubble's words last.
+    // a screen reader hears the focus move first and the bubble last.
     for (const bool usable : {true, false}) {
         if (!usable) {
             // Before a button goes grey under the focus: where the focus goes.
             for (const Outcome::FocusMove& m : focus) {
-                FaceButton* from = buttons_[static_cast<std::size_t>(m.from)];
-                FaceButton* to = buttons_[static_cast<std::size_t>(m.to)];
+                FaceButton* from = buttonView(m.from);
+                FaceButton* to = buttonView(m.to);
                 if (from->hasFocus() && to->isEnabled() && to->isVisible()) {
                     to->setFocus(Qt::OtherFocusReason);
                 }
             }
         }
-        for (const auto& l : layout::kButtons) {
-            const Button& b = form_.button(layout::button(l.name));
-            FaceButton* v = buttons_[static_cast<std::size_t>(l.name)];
+        for (const Outcome::Change& c : changed) {
+            const ControlRef& ref = layout::kStacking.at(c.index);
+            if (ref.kind != ControlKind::Button) {
+                continue;
+            }
+            FaceButton* v = buttonView(static_cast<ButtonName>(ref.name));
+            const ControlShown& b = c.now;
             if (v->isEnabled() != b.enabled && b.enabled == usable) {
                 v->setEnabled(b.enabled);
             }
             if (v->isHidden() == b.visible && b.visible == usable) {
                 v->setVisible(b.visible);
             }
+            if (usable) {
+                const QString caption = fromUtf8(b.caption);
+                if (v->text() != caption) {
+                    v->setText(caption);
+                }
+            }
         }
     }
+    for (const Outcome::Change& c : changed) {
+        const ControlRef& ref = layout::kStacking.at(c.index);
+        const ControlShown& now = c.now;
+        QWidget* view = control(ref);
+        switch (ref.kind) {
+        case ControlKind::Button: break;
+        case ControlKind::Image: {
+            auto* v = static_cast<ImageView*>(view);
+            const int y = toPixels(static_cast<float>(now.top)) + boardOrigin_.y();
+            if (v->y() != y) {
+                v->move(v->x(), y);
+            }
+            if (v->asset() != now.picture) {
+                v->setPicture(
+                    now.picture,
+                    pictures_.forControl(now.picture, v->pictureRect().size(), pictureRatio_));
+            }
+            if (v->isEnabled() != now.enabled) {
+                v->setEnabled(now.enabled);
+            }
+            break;
+        }
+        case ControlKind::Label: {
+            // A hidden label's caption is the game's secret: the game does
+            // not give it, and the label keeps what it showed.
+            auto* v = static_cast<QLabel*>(view);
+            const QString caption = fromUtf8(now.caption);
+            if (now.visible && v->text() != caption) {
+                v->setText(caption);
+            }
+            break;
+        }
+        case ControlKind::Shape: break;
+        }
+        if (ref.kind != ControlKind::Button && view->isHidden() == now.visible) {
+            view->setVisible(now.visible);
+        }
+        // The name a screen reader gives it; none while it is hidden.
+        nameControl(view, now.visible ? fromUtf8(now.name) : QString());
+    }
+}
+
+void FormWindow::rescalePictures()
+{
+    if (pictureRatio_ == devicePixelRatioF()) {
+        return;
+    }
+    pictureRatio_ = devicePixelRatioF();
     for (const ImageEntry& e : images_) {
-        const Image& img = form_.image(e.ref);
-        ImageView* v = e.view;
-        const int y = toPixels(img.top) + boardOrigin_.y();
-        if (v->y() != y) {
-            v->move(v->x(), y);
-        }
-        if (newRatio || v->asset() != img.picture.asset) {
-            const Asset a = img.picture.asset;
-            v->setPicture(a, pictures_.forControl(a, v->pictureRect().size(), pictureRatio_));
-        }
-        if (v->isEnabled() != img.enabled) {
-            v->setEnabled(img.enabled);
-        }
-        if (v->isHidden() == img.visible) {
-            v->setVisible(img.visible);
-        }
+        const Asset a = e.view->asset();
+        e.view->setPicture(a, pictures_.forControl(a, e.view->pictureRect().size(), pictureRatio_));
     }
-    for (const LabelEntry& e : labels_) {
-        const Label& l = form_.label(e.ref);
-        const QString caption =
-            QString::fromUtf8(l.caption.data(), static_cast<qsizetype>(l.caption.size()));
-        if (e.view->text() != caption) {
-            e.view->setText(caption);
-        }
-        if (e.view->isHidden() == l.visible) {
-            e.view->setVisible(l.visible);
-        }
-    }
-    nameControls();
-    followBoard();
 }
 
 // ---- The board with the keyboard ------------------------------------------------
 
-bool FormWindow::boardKey(BoardKey key)
+bool FormWindow::playKey(BoardKey key, bool repeat)
 {
-    const Outcome outcome = session_.key(key);
+    const Outcome outcome = session_.key(key, repeat);
     if (!outcome.handled) {
         return false;
     }
@@ -331,27 +351,51 @@ bool FormWindow::boardKey(BoardKey key)
 
 void FormWindow::present(const Outcome& outcome)
 {
-    sync(outcome.focus);
-    const std::string step = outcome.step();
-    if (!step.empty()) {
-        if (board_->hasFocus()) {
-            // On the ring's item, when the ring came to another one.
-            board_->say(step);
+    if (ended_) {
+        return;
+    }
+    if (outcome.pointer) {
+        showPointer(*outcome.pointer);
+    }
+    for (const Outcome::TimerSet& set : outcome.timers) {
+        QTimer& clock = timer(set.timer == 1 ? GameTimer::Timer1 : GameTimer::Timer2);
+        // A QTimer of 0 ms would fire continuously: 0 stops the ticks. Any
+        // other set starts the clock again, even at the same interval: the
+        // first tick comes one interval on.
+        if (set.interval <= 0) {
+            clock.stop();
         } else {
-            board_->announce(QString::fromStdString(step));
+            clock.start(set.interval);
         }
     }
-    board_->announce(QString::fromStdString(outcome.after));
+    showChanges(outcome.changed, outcome.focus);
+    if (outcome.items) {
+        board_->setItems(*outcome.items);
+    }
+    followBoard(outcome);
+    // Each word once, in order. On the board, the item the ring came to
+    // takes the focus, named with them; otherwise they are one notification.
+    // Two notifications at once would be one: the second takes the first's
+    // place before a screen reader reads it.
+    const std::string speech = outcome.speech();
+    if (board_->hasFocus()) {
+        board_->say(speech);
+    } else {
+        board_->announce(fromUtf8(speech));
+    }
+    if (outcome.ended) {
+        endGame();
+    }
 }
 
-void FormWindow::followBoard()
+void FormWindow::followBoard(const Outcome& outcome)
 {
-    board_->follow();
-    if (keys_.lifted()) {
+    board_->follow(BoardView::toPixels(outcome.ringFrame), outcome.liftedSlot >= 0);
+    if (outcome.liftedSlot >= 0) {
         // The lifted box, see-through, where a drop would put it.
-        const ImageView* box = imageView(layout::boxSlot(keys_.liftedSlot()));
+        const ImageView* box = imageView(layout::boxSlot(outcome.liftedSlot));
         feedback_->setPixmap(box->shownPixmap());
-        feedback_->setGeometry(BoardView::toPixels(keys_.ghostFrame()).translated(boardOrigin_));
+        feedback_->setGeometry(BoardView::toPixels(outcome.ghostFrame).translated(boardOrigin_));
         // Under the ring, which stays whole around the zone.
         feedback_->stackUnder(board_);
         feedback_->show();
@@ -365,8 +409,8 @@ void FormWindow::followBoard()
 bool FormWindow::focusNextPrevChild(bool next)
 {
     QList<QWidget*> stops;
-    for (FaceButton* b : buttons_) {
-        if (b->isVisible() && b->isEnabled()) {
+    for (const ButtonName name : layout::kTabOrder) {
+        if (FaceButton* b = buttonView(name); b->isVisible() && b->isEnabled()) {
             stops.append(b);
         }
     }
@@ -379,20 +423,6 @@ bool FormWindow::focusNextPrevChild(bool next)
     stops.at((at + (next ? 1 : n - 1)) % n)
         ->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
-}
-
-// The names a screen reader gives the shown controls.
-void FormWindow::nameControls()
-{
-    for (const ImageEntry& e : images_) {
-        nameControl(e.view, e.ref, form_);
-    }
-    for (const LabelEntry& e : labels_) {
-        nameControl(e.view, e.ref, form_);
-    }
-    for (const auto& l : layout::kButtons) {
-        nameControl(buttons_[static_cast<std::size_t>(l.name)], layout::button(l.name), form_);
-    }
 }
 
 // ---- Lookup -------------------------------------------------------------------
@@ -435,20 +465,11 @@ FaceButton* FormWindow::buttonView(ButtonName name) const
 
 // ---- Timers -------------------------------------------------------------------
 
-void FormWindow::bindTimer(Timer& timer, QTimer& clock, GameTimer which)
+void FormWindow::bindTimer(QTimer& clock, GameTimer which)
 {
+    // Started and stopped as the game sets its timers (present).
     clock.setTimerType(Qt::CoarseTimer);
     connect(&clock, &QTimer::timeout, this, [this, which] { tick(which); });
-    auto apply = [&clock](int milliseconds) {
-        // A QTimer of 0 ms would fire continuously: 0 stops the ticks.
-        if (milliseconds <= 0) {
-            clock.stop();
-        } else {
-            clock.start(milliseconds); // restarts: first tick one interval on
-        }
-    };
-    timer.onIntervalChanged = apply;
-    apply(timer.interval());
 }
 
 void FormWindow::tick(GameTimer which)
@@ -533,12 +554,9 @@ void FormWindow::changeEvent(QEvent* event)
 
 void FormWindow::mousePressEvent(QMouseEvent* event)
 {
-    // One press at a time: a second button starts nothing.
-    if (dragButton_ != Qt::NoButton) {
-        return;
-    }
-    // The board's model tells drags from taps: on a box a drag begins at
-    // once; while a box is lifted the press waits to be a tap or a drag.
+    // The game tells drags from taps: on a box a drag begins at once; while
+    // a box is lifted the press waits to be a tap or a drag. One press at a
+    // time: the game takes no second one while the first is held.
     const QPoint p = event->position().toPoint();
     const QPoint at = boardTwips(p);
     const Outcome outcome = session_.press(at.x(), at.y());
@@ -546,16 +564,15 @@ void FormWindow::mousePressEvent(QMouseEvent* event)
         dragButton_ = event->button();
         pressPoint_ = p;
         if (outcome.dragStarted) {
-            carry(p);
+            carry(p, outcome.draggedSlot);
         }
     }
     present(outcome);
-    showPointer(p);
 }
 
-void FormWindow::carry(QPoint windowPoint)
+void FormWindow::carry(QPoint windowPoint, int slot)
 {
-    const ImageView* box = imageView(layout::boxSlot(form_.draggedSlot));
+    const ImageView* box = imageView(layout::boxSlot(slot));
     grabOffset_ = pressPoint_ - box->pos();
     feedback_->setPixmap(box->shownPixmap());
     feedback_->setGeometry(QRect(windowPoint - grabOffset_, box->size()));
@@ -573,7 +590,12 @@ QPoint FormWindow::boardTwips(QPoint windowPoint) const
 void FormWindow::showPointer(QPoint windowPoint)
 {
     const QPoint at = boardTwips(windowPoint);
-    const Qt::CursorShape shape = cursorFor(form_.pointerAt(at.x(), at.y()));
+    present(session_.hover(at.x(), at.y()));
+}
+
+void FormWindow::showPointer(Form1::Pointer pointer)
+{
+    const Qt::CursorShape shape = cursorFor(pointer);
     if (cursor().shape() != shape) {
         setCursor(shape);
     }
@@ -590,12 +612,10 @@ void FormWindow::mouseMoveEvent(QMouseEvent* event)
     // lifted puts that box back and takes the box under it.
     const QPoint moved = p - pressPoint_;
     const Outcome outcome = session_.moveBy(moved.x(), moved.y());
-    if (outcome.handled) {
-        if (outcome.dragStarted) {
-            carry(p);
-        }
-        present(outcome);
+    if (outcome.dragStarted) {
+        carry(p, outcome.draggedSlot);
     }
+    present(outcome);
     if (carried_) {
         // Moving the see-through box repaints its old and its new place only.
         feedback_->move(p - grabOffset_);
@@ -611,25 +631,20 @@ void FormWindow::mouseReleaseEvent(QMouseEvent* event)
     dragButton_ = Qt::NoButton;
     carried_ = false;
     feedback_->hide();
-    // Released far from the press with no move between: a drag all the same.
-    const QPoint moved = p - pressPoint_;
-    const Outcome before = session_.moveBy(moved.x(), moved.y());
-    if (before.handled) {
-        present(before);
-    }
-    // The drop of a drag, or a tap: a lift, a drop on a place, a lift put back.
+    // The drop of a drag, or a tap: a lift, a drop on a place, a lift put
+    // back. The release comes with how far it is from its press.
     const QPoint at = boardTwips(p);
-    present(session_.release(at.x(), at.y()));
-    showPointer(p);
+    const QPoint moved = p - pressPoint_;
+    present(session_.release(at.x(), at.y(), moved.x(), moved.y()));
 }
 
 void FormWindow::keyPressEvent(QKeyEvent* event)
 {
-    // Escape puts a lifted box back wherever the focus is: a tap lifts a box
-    // without taking the focus to the board.
-    if (event->key() == Qt::Key_Escape && keys_.lifted()) {
-        cancelDrag();
-        present(session_.focusOut());
+    // A key the focused button or the board left: Escape puts a lifted box
+    // back wherever the focus is (a tap lifts a box without taking the focus
+    // to the board), when the game says so.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier &&
+        playKey(BoardKey::Escape, event->isAutoRepeat())) {
         event->accept();
         return;
     }
@@ -638,20 +653,17 @@ void FormWindow::keyPressEvent(QKeyEvent* event)
 
 void FormWindow::cancelDrag()
 {
-    session_.cancelPress();
     dragButton_ = Qt::NoButton;
     carried_ = false;
     feedback_->hide();
-    followBoard();
+    present(session_.cancelPress());
     showPointer(mapFromGlobal(QCursor::pos()));
 }
 
 void FormWindow::putBack()
 {
     cancelDrag();
-    if (keys_.lifted()) {
-        present(session_.focusOut());
-    }
+    present(session_.focusOut());
 }
 
 void FormWindow::hideEvent(QHideEvent* event)
@@ -680,7 +692,7 @@ bool FormWindow::event(QEvent* event)
         || event->type() == QEvent::DevicePixelRatioChange
 #endif
     ) {
-        sync();
+        rescalePictures();
         update();
     }
     return handled;
@@ -688,7 +700,15 @@ bool FormWindow::event(QEvent* event)
 
 void FormWindow::endGame()
 {
-    cancelDrag();
+    // Once: closing the window hides it and takes its focus, which come back
+    // here as inputs with the same end.
+    if (ended_) {
+        return;
+    }
+    ended_ = true;
+    dragButton_ = Qt::NoButton;
+    carried_ = false;
+    feedback_->hide();
     close();
     QCoreApplication::exit(0);
 }

@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Tarvoline developers
 // SPDX-License-Identifier: MIT
-// The game's window: shows the one Form1 (the whole state of the game) and
-// feeds the player's presses, drags, clicks and the timer ticks back into it.
+// The game's window: feeds the player's presses, drags, keys, clicks and the
+// timer ticks to the game's session, and shows and says what each outcome
+// answers, nothing else of the game.
 #pragma once
 
-#include "ui/form.h"
 #include "ui/keyboard.h"
 #include "ui/layout.h"
 #include "ui/qt/board_view.h"
@@ -20,6 +20,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace tarvoline::view {
@@ -44,17 +45,16 @@ class FormWindow : public QWidget {
 
   public:
     explicit FormWindow(QWidget* parent = nullptr);
+    // For tests: a game whose board is set up by `prepare` before the window
+    // first shows it (see Session).
+    explicit FormWindow(const std::function<void(Form1&)>& prepare, QWidget* parent = nullptr);
     ~FormWindow() override;
 
     FormWindow(const FormWindow&) = delete;
     FormWindow& operator=(const FormWindow&) = delete;
 
-    Form1& form() { return form_; }
-    const Form1& form() const { return form_; }
-
-    // Pushes the game's state to the widgets, touching only what changed; a
-    // button gone grey with the focus hands it on as the game says (focus).
-    void sync(const std::vector<Outcome::FocusMove>& focus = {});
+    // For tests, to check what the window shows against the game itself.
+    const Session& session() const { return session_; }
 
     // One tick of a game timer, as its QTimer delivers it.
     void tick(GameTimer which);
@@ -68,7 +68,6 @@ class FormWindow : public QWidget {
     const DragFeedback* dragFeedback() const { return feedback_; }
     // The board's stop in the tab chain, after the buttons.
     BoardView* boardView() const { return board_; }
-    const BoardKeys& boardKeys() const { return keys_; }
 
     // False when a picture could not be loaded from the program's resources.
     bool picturesLoaded() const { return pictures_.loaded(); }
@@ -99,8 +98,14 @@ class FormWindow : public QWidget {
     void buildLabel(const layout::LabelLayout& l);
     void buildButton(const layout::ButtonLayout& l);
     void buildShape();
-    void bindTimer(Timer& timer, QTimer& clock, GameTimer which);
-    void nameControls();
+    void bindTimer(QTimer& clock, GameTimer which);
+    // The controls an outcome changed, as it has them now; a button gone
+    // grey with the focus hands it on as the game says (focus).
+    void showChanges(const std::vector<Outcome::Change>& changed,
+                     const std::vector<Outcome::FocusMove>& focus);
+    // Every image's picture scaled anew for the window's density, when it
+    // changed.
+    void rescalePictures();
     // The pointer was taken away: a drag ends without a drop.
     void cancelDrag();
     // The window lost the focus or was hidden: a box being dragged or lifted
@@ -108,21 +113,23 @@ class FormWindow : public QWidget {
     void putBack();
     // The see-through box starts to follow the pointer at a point of the
     // window, held where the press took hold of the box.
-    void carry(QPoint windowPoint);
-    // Shows what an input did (the controls, the focus, the ring and the
-    // see-through box) and says it: the step's words and the ring's place on
-    // the board's item when the board has the focus, otherwise as a
-    // notification; a result bubble's message last.
+    void carry(QPoint windowPoint, int slot);
+    // Shows what an input did, as its outcome has it (the controls, the
+    // focus, the board's items, the ring and the see-through box, the clocks,
+    // the pointer) and says it once: on the board's item when the ring came
+    // to another one, otherwise as one notification, a result bubble's
+    // message last. The end of the game ends the window.
     void present(const Outcome& outcome);
-    // A key played on the board: the model decides, then the window shows
-    // and says what changed.
-    bool boardKey(BoardKey key);
-    // The ring and the see-through box where the board's model has them.
-    void followBoard();
+    // A key, and whether it is held down: the game decides, then the window
+    // shows and says what changed. False when the game did not take it.
+    bool playKey(BoardKey key, bool repeat);
+    // The ring and the see-through box where the outcome has them.
+    void followBoard(const Outcome& outcome);
     void endGame();
     // The pointer over a point of the window: what a press or a release there
-    // would do, as the game's routing decides it.
+    // would do, as the game answers it.
     void showPointer(QPoint windowPoint);
+    void showPointer(Form1::Pointer pointer);
     // A point of the window as a point of the board: the board keeps its
     // design size and sits in the middle of a larger window (full screen).
     QPoint boardPoint(QPoint windowPoint) const { return windowPoint - boardOrigin_; }
@@ -131,7 +138,8 @@ class FormWindow : public QWidget {
 
     // The game, and every input to it: each returns what to show and say.
     Session session_;
-    Form1& form_{session_.form()};
+    // Exit was pressed: the window is going, and shows nothing more.
+    bool ended_ = false;
     WindowPictures pictures_;
     // The device pixel ratio the image controls' pictures are scaled for.
     qreal pictureRatio_ = 0.0;
@@ -156,7 +164,6 @@ class FormWindow : public QWidget {
     std::array<FaceButton*, 5> buttons_{};
     CircleShape* shape_ = nullptr;
     DragFeedback* feedback_ = nullptr;
-    const BoardKeys& keys_{session_.keys()};
     BoardView* board_ = nullptr;
 
     QTimer timer1_;

@@ -83,7 +83,7 @@ int main(int argc, char** argv)
     using tarvoline::view::CommandLine;
     const CommandLine commandLine = tarvoline::view::readCommandLine(argc, argv);
     switch (commandLine.action) {
-    case CommandLine::Action::Help: std::fputs(tarvoline::view::kUsage, stdout); return 0;
+    case CommandLine::Action::Help: std::fputs(tarvoline::view::usage().c_str(), stdout); return 0;
     case CommandLine::Action::Version: std::puts("tarvoline " TARVOLINE_VERSION); return 0;
     case CommandLine::Action::Refuse:
         std::fprintf(stderr, "%s\n", commandLine.error.c_str());

@@ -98,12 +98,12 @@ std::string pixels(long long numerator, long long denominator)
     return (negative ? "-" : "") + text + "px";
 }
 
-std::string place(const Frame& r, int top)
+std::string place(const Frame& r, int top, std::string_view height)
 {
     return "left:" + pixels(r.left, layout::kTwipsPerPixel) +
            ";top:" + pixels(top, layout::kTwipsPerPixel) +
-           ";width:" + pixels(r.width, layout::kTwipsPerPixel) +
-           ";height:" + pixels(r.height, layout::kTwipsPerPixel);
+           ";width:" + pixels(r.width, layout::kTwipsPerPixel) + ";" + std::string(height) + ":" +
+           pixels(r.height, layout::kTwipsPerPixel);
 }
 
 // The pictures a control may show later at the size of its own (the scale
@@ -150,9 +150,19 @@ std::string arrangementStyle(const std::vector<ControlData>& controls,
             }
             const int top =
                 d.kind == layout::ControlKind::Image ? states[i].top + f.top - d.rect.top : f.top;
+            // A label's height is its least: under a reader's own text
+            // spacing its text may need more, and its box (its background
+            // with it) grows down to hold it, to the board's bottom at most
+            // (then it scrolls). Its caption is fitted to the least
+            // (index.html), so it shows the same at the page's own spacing.
+            const bool label = d.kind == layout::ControlKind::Label;
+            const std::string_view height = label ? "min-height" : "height";
+            const auto room = [](const layout::Arrangement& in, int labelTop) {
+                return ";max-height:" + pixels(in.height - labelTop, layout::kTwipsPerPixel);
+            };
             // Another arrangement says only what differs from the design
             // board's place.
-            std::string style = place(f, top);
+            std::string style = place(f, top, height) + (label ? room(a, top) : "");
             if (k != 0) {
                 const int designTop =
                     d.kind == layout::ControlKind::Image ? states[i].top : d.rect.top;
@@ -171,7 +181,10 @@ std::string arrangementStyle(const std::vector<ControlData>& controls,
                     add("width", f.width);
                 }
                 if (f.height != d.rect.height) {
-                    add("height", f.height);
+                    add(height, f.height);
+                }
+                if (label && room(a, top) != room(layout::kArrangements[0], d.rect.top)) {
+                    style += style.empty() ? room(a, top).substr(1) : room(a, top);
                 }
                 if (style.empty()) {
                     continue;
@@ -229,8 +242,11 @@ std::string element(const ControlData& d, const ControlState& s, const std::set<
             style += "background:" + d.background + ";";
         }
         style += "text-align:" + std::string(d.align);
-        return "<div class=\"label\" lang=\"ar\" dir=\"rtl\"" + key + hidden + " style=\"" + style +
-               "\">" + escaped(s.caption) + "</div>";
+        // A label on a background of its own (the instructions) is "backed":
+        // grown under a reader's text spacing, it covers the texts beneath.
+        const std::string backed = d.background.empty() ? "" : " backed";
+        return "<div class=\"label" + backed + "\" lang=\"ar\" dir=\"rtl\"" + key + hidden +
+               " style=\"" + style + "\">" + escaped(s.caption) + "</div>";
     }
     case layout::ControlKind::Image: {
         std::string html = std::string("<div class=\"image") + (d.border ? " framed" : "") + "\"" +
