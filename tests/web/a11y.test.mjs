@@ -259,23 +259,21 @@ function standsOut(shown, under, rect, from, to) {
 // board with nothing lifted: the element, the band of its frame (CSS px in
 // from the element's rectangle, in board pixels where `scaled`), and how
 // to hide the frame for the picture of what lies under it.
+// The ring's two lines, wherever it stands.
+const RING = {
+  selector: ".key-ring",
+  band: [0, 4],
+  hide: () => { document.querySelector(".key-ring").style.visibility = "hidden"; },
+};
 const FRAMES = [
+  { ...RING, name: "the ring on a box", reach: async () => {} },
   {
-    name: "the ring on a box",
-    reach: async () => {},
-    selector: ".key-ring",
-    band: [0, 4],
-    hide: () => { document.querySelector(".key-ring").style.visibility = "hidden"; },
-  },
-  {
+    ...RING,
     name: "the ring on a drop zone, a box lifted",
     reach: async (page) => {
       await page.keyboard.press(" ");
       await page.keyboard.press("Tab");
     },
-    selector: ".key-ring",
-    band: [0, 4],
-    hide: () => { document.querySelector(".key-ring").style.visibility = "hidden"; },
   },
   {
     name: "the focus on a button",

@@ -24,8 +24,6 @@
 
 #include <emscripten/emscripten.h>
 
-#include <algorithm>
-#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -38,17 +36,6 @@ namespace {
 constexpr BoardKey kKeys[] = {
     BoardKey::Up,       BoardKey::Down, BoardKey::Left, BoardKey::Right,    BoardKey::Next,
     BoardKey::Previous, BoardKey::Home, BoardKey::End,  BoardKey::Activate, BoardKey::Escape};
-
-// The largest window side, and the farthest point, the page may speak of
-// (CSS pixels): far beyond any screen, and far within an int's twips.
-constexpr double kFarthest = 1e6;
-
-// A number from the page, made safe: NaN is `otherwise`, the rest within
-// [low, high].
-double clamped(double v, double low, double high, double otherwise)
-{
-    return std::isnan(v) ? otherwise : std::clamp(v, low, high);
-}
 
 // A rectangle of the board, in its CSS pixels (twips / kTwipsPerPixel).
 void writeFrame(Json& json, const Frame& f)
@@ -140,10 +127,8 @@ class Game {
     // (every control where it now stands).
     const char* view(double width, double height)
     {
-        // A window of no size, or of a size that is no number, is a window
-        // of one pixel; none is larger than kFarthest.
-        width = clamped(width, 1, kFarthest, 1);
-        height = clamped(height, 1, kFarthest, 1);
+        // A size that is no number leaves the board as it was, any other is
+        // taken between a pixel and the largest window (pageView).
         view_ = layout::pageView(width, height, view_, !ended_);
         const layout::Arrangement& a = layout::kArrangements.at(view_.arrangement);
         json_.open('{')
@@ -163,14 +148,9 @@ class Game {
   private:
     // The design board's twips under a point of the page; (-1, -1), where
     // nothing is, when the page shows no part of the board there or the
-    // point is no number.
+    // point is no point (boardPointAt refuses it).
     layout::Point pointAt(double x, double y) const
     {
-        if (std::isnan(x) || std::isnan(y) || !(view_.scale > 0) || !std::isfinite(view_.scale)) {
-            return {-1, -1};
-        }
-        x = std::clamp(x, -kFarthest, kFarthest);
-        y = std::clamp(y, -kFarthest, kFarthest);
         return layout::boardPointAt(view_, x, y).value_or(layout::Point{-1, -1});
     }
 
