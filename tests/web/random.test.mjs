@@ -207,22 +207,24 @@ async function act(page, run, rng, log) {
     await page.evaluate(() => window.scrollTo(0, 0));
     info = await S.readPage(page);
   }
-  // Anywhere on the board but Exit, which would end the game.
+  // Never on Exit, which would end the game, nor near it: Chromium moves a
+  // finger's tap that meets nothing onto a button up to about 16 pixels away.
   const exit = info.controls.Command5;
-  const offExit = (p) => !(p.x >= exit.x - 3 && p.x < exit.x + exit.width + 3 &&
-    p.y >= exit.y - 3 && p.y < exit.y + exit.height + 3);
+  const margin = run.input === "mouse" ? 3 : 20;
+  const offExit = (p) => !(p.x >= exit.x - margin && p.x < exit.x + exit.width + margin &&
+    p.y >= exit.y - margin && p.y < exit.y + exit.height + margin);
   const within = (c) => {
-    const r = shown(c);
-    return { x: r.x + rng.next() * (r.right - r.x), y: r.y + rng.next() * (r.bottom - r.y) };
-  };
-  const anywhere = () => {
     for (;;) {
-      const p = within(info.board);
+      const r = shown(c);
+      const p = { x: r.x + rng.next() * (r.right - r.x), y: r.y + rng.next() * (r.bottom - r.y) };
       if (offExit(p)) return p;
     }
   };
+  const anywhere = () => within(info.board);
   const onBox = () => S.boxPoint(info, rng.pick(info.shown.filter((s) => inWindow(S.boxPoint(info, s)))));
-  const onZone = () => within(info.controls[rng.pick(zones.filter((z) => seen(info.controls[z])))]);
+  // A zone with a corner off Exit has room to tap.
+  const room = (c) => seen(c) && (offExit(shown(c)) || offExit({ x: shown(c).right, y: shown(c).bottom }));
+  const onZone = () => within(info.controls[rng.pick(zones.filter((z) => room(info.controls[z])))]);
   const r = rng.next();
   if (r < 0.2) {
     const from = rng.next() < 0.8 ? onBox() : anywhere();
