@@ -241,6 +241,62 @@ describe("the board", () => {
   });
 });
 
+// Screen pixels that differ between two screenshots, leaving out the
+// rectangles given (CSS px, `ratio` device pixels each). A level or two of
+// a colour is not a difference: Chromium may resample a picture's edge
+// pixels a level apart when it draws the board again.
+function differing(a, b, ratio, leaveOut) {
+  let different = 0;
+  for (let y = 0; y < a.height; y++) {
+    for (let x = 0; x < a.width; x++) {
+      const cx = x / ratio;
+      const cy = y / ratio;
+      if (leaveOut.some((r) => cx >= r.x - 3 && cx < r.x + r.width + 3 && cy >= r.y - 3 &&
+          cy < r.y + r.height + 3)) {
+        continue;
+      }
+      const p = a.pixel(x, y);
+      const q = b.pixel(x, y);
+      if (Math.max(Math.abs(p[0] - q[0]), Math.abs(p[1] - q[1]), Math.abs(p[2] - q[2])) > 2) different++;
+    }
+  }
+  return different;
+}
+
+// The ready board at five windows, as a player saw it before its first frame
+// was made lighter (tests/web/reference/, taken with
+// TARVOLINE_WRITE_REFERENCES=1): however the page loads, the board it ends
+// at is the same picture, within a level or two of a colour, leaving out
+// only the focused button's ring.
+describe("the ready board", () => {
+  const REFERENCES = path.join(path.dirname(new URL(import.meta.url).pathname), "reference");
+  for (const [width, height] of [[1280, 800], [390, 844], [844, 390], [375, 548], [568, 320]]) {
+    test(`at ${width}x${height} is the reference picture`, async () => {
+      const phone = width < 1000;
+      const device = phone ? S.phoneWindow(width, height, 1) : { width, height, deviceScaleFactor: 1 };
+      const page = await S.openGame(chromium, site.url, device);
+      try {
+        await S.pictureDrawn(page);
+        const focused = await page.evaluate(() => {
+          const r = document.activeElement.getBoundingClientRect();
+          return [{ x: r.left, y: r.top, width: r.width, height: r.height }];
+        });
+        const file = path.join(REFERENCES, `board-${width}x${height}.png`);
+        const shot = Buffer.from(await page.screenshot());
+        if (process.env.TARVOLINE_WRITE_REFERENCES) fs.writeFileSync(file, shot);
+        const now = S.decodePng(shot);
+        const then = S.decodePng(fs.readFileSync(file));
+        assert.deepEqual([now.width, now.height], [then.width, then.height]);
+        const different = differing(then, now, 1, focused);
+        if (different) await S.shoot(page, `reference-${width}x${height}-now`);
+        assert.equal(different, 0, `${different} pixels differ from ${file}`);
+      } finally {
+        await page.close();
+      }
+    });
+  }
+});
+
 describe("before the core is in", () => {
   // The page opened in a context of its own (no service worker answers)
   // with tarvoline.wasm held back until release() is called; every script
@@ -292,27 +348,6 @@ describe("before the core is in", () => {
       scroll };
   }
 
-  // Screen pixels that differ between two screenshots, leaving out the
-  // rectangles given (CSS px, `ratio` device pixels each). A level or two of
-  // a colour is not a difference: Chromium may resample a picture's edge
-  // pixels a level apart when it draws the board again.
-  function differing(a, b, ratio, leaveOut) {
-    let different = 0;
-    for (let y = 0; y < a.height; y++) {
-      for (let x = 0; x < a.width; x++) {
-        const cx = x / ratio;
-        const cy = y / ratio;
-        if (leaveOut.some((r) => cx >= r.x - 3 && cx < r.x + r.width + 3 && cy >= r.y - 3 &&
-            cy < r.y + r.height + 3)) {
-          continue;
-        }
-        const p = a.pixel(x, y);
-        const q = b.pixel(x, y);
-        if (Math.max(Math.abs(p[0] - q[0]), Math.abs(p[1] - q[1]), Math.abs(p[2] - q[2])) > 2) different++;
-      }
-    }
-    return different;
-  }
 
   for (const [device, arrangement] of [["desktop", "design"], ["phonePortrait", "upright"],
     ["phoneLandscape", "sideways"], ["shortUpright", "upright-short"], ["shortSideways", "sideways-short"]]) {
