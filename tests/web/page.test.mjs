@@ -241,11 +241,11 @@ describe("the board", () => {
   });
 });
 
-// Screen pixels that differ between two screenshots, leaving out the
-// rectangles given (CSS px, `ratio` device pixels each). A level or two of
-// a colour is not a difference: Chromium may resample a picture's edge
-// pixels a level apart when it draws the board again.
-function differing(a, b, ratio, leaveOut) {
+// Screen pixels that differ between two screenshots by more than `levels`
+// of a colour, leaving out the rectangles given (CSS px, `ratio` device
+// pixels each). A level or two is not a difference: Chromium may resample a
+// picture's edge pixels a level apart when it draws the board again.
+function differing(a, b, ratio, leaveOut, levels = 2) {
   let different = 0;
   for (let y = 0; y < a.height; y++) {
     for (let x = 0; x < a.width; x++) {
@@ -257,7 +257,7 @@ function differing(a, b, ratio, leaveOut) {
       }
       const p = a.pixel(x, y);
       const q = b.pixel(x, y);
-      if (Math.max(Math.abs(p[0] - q[0]), Math.abs(p[1] - q[1]), Math.abs(p[2] - q[2])) > 2) different++;
+      if (Math.max(Math.abs(p[0] - q[0]), Math.abs(p[1] - q[1]), Math.abs(p[2] - q[2])) > levels) different++;
     }
   }
   return different;
@@ -266,8 +266,12 @@ function differing(a, b, ratio, leaveOut) {
 // The ready board at five windows, as a player saw it before its first frame
 // was made lighter (tests/web/reference/, taken with
 // TARVOLINE_WRITE_REFERENCES=1): however the page loads, the board it ends
-// at is the same picture, within a level or two of a colour, leaving out
-// only the focused button's ring.
+// at is the same picture, leaving out only the focused button's ring. A
+// pixel may differ by as much as the page's pictures may differ from the
+// desktop's (24 levels: the background is lossy, and the edges of the
+// buttons' faces blend a few levels apart from one build to the next); a
+// box, a caption or a picture out of place, or at another density, differs
+// by far more.
 describe("the ready board", () => {
   const REFERENCES = path.join(path.dirname(new URL(import.meta.url).pathname), "reference");
   for (const [width, height] of [[1280, 800], [390, 844], [844, 390], [375, 548], [568, 320]]) {
@@ -287,13 +291,44 @@ describe("the ready board", () => {
         const now = S.decodePng(shot);
         const then = S.decodePng(fs.readFileSync(file));
         assert.deepEqual([now.width, now.height], [then.width, then.height]);
-        const different = differing(then, now, 1, focused);
+        const different = differing(then, now, 1, focused, 24);
         if (different) await S.shoot(page, `reference-${width}x${height}-now`);
         assert.equal(different, 0, `${different} pixels differ from ${file}`);
       } finally {
         await page.close();
       }
     });
+  }
+});
+
+// The page's faces: a phone that has the face (Android's) asks for none; one
+// without it asks for those the first frame draws its words in, each once.
+describe("the faces", () => {
+  for (const systemFace of [true, false]) {
+    test(`${systemFace ? "on a machine that has the face, none is" : "are only those the first frame draws,"} asked for`,
+      async () => {
+        const browser = await S.launch("chromium", { systemFace });
+        try {
+          const page = await S.openGame(browser, site.url, S.DEVICES.phonePortrait);
+          const { asked, drawn } = await page.evaluate(() => {
+            const drawn = new Set();
+            for (const el of document.querySelectorAll("#board > :not([hidden])")) {
+              if (!el.textContent.trim()) continue;
+              const bold = Number(getComputedStyle(el).fontWeight) >= 600;
+              drawn.add(`NotoNaskhArabicUI-${bold ? "Bold" : "Regular"}.woff2`);
+            }
+            return {
+              asked: performance.getEntriesByType("resource").map((e) => e.name)
+                .filter((name) => /\/fonts\//.test(name)).map((name) => name.replace(/.*\//, "")).sort(),
+              drawn: [...drawn].sort(),
+            };
+          });
+          assert.ok(drawn.length > 0);
+          assert.deepEqual(asked, systemFace ? [] : drawn);
+        } finally {
+          await browser.close();
+        }
+      });
   }
 });
 
@@ -531,24 +566,28 @@ describe("before the core is in", () => {
             }
           }).observe({ type: "layout-shift", buffered: true });
         });
+        // The faces held until the board is drawn; asked for again meanwhile
+        // (Chromium may drop a face's first request and make another), every
+        // request of them goes on from then.
         const faces = [];
+        let facesFree = false;
         await tab.setRequestInterception(true);
         tab.on("request", (request) => {
-          if (request.url().endsWith(".woff2")) faces.push(request);
+          if (request.url().endsWith(".woff2") && !facesFree) faces.push(request);
           else request.continue();
         });
         const frame = () => tab.evaluate(() => new Promise((resolve) =>
           requestAnimationFrame(() => requestAnimationFrame(resolve))));
         const opened = tab.goto(`http://127.0.0.1:${server.address().port}/`);
-        // The board read and the page's style in: drawn as it stands.
-        await tab.waitForFunction(() => document.querySelector('#board > [data-key="Label5"]') !== null &&
-          Array.from(document.styleSheets).some((sheet) => /style\.css$/.test(sheet.href ?? "")));
+        // The board read (the page's style is in its head): drawn as it stands.
+        await tab.waitForFunction(() => document.querySelector('#board > [data-key="Label5"]') !== null);
         await frame();
         sendRest();
         await tab.waitForFunction(() => document.getElementById("board").dataset.arrangement !== undefined);
         await frame();
         while (faces.length < 2) await new Promise((resolve) => setTimeout(resolve, 50));
-        for (const face of faces) await face.continue();
+        facesFree = true;
+        for (const face of faces) await face.continue().catch(() => {});
         await opened;
         await tab.waitForSelector('body[data-state="ready"]', { timeout: 30000 });
         await S.pictureDrawn(tab);

@@ -19,6 +19,12 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 export const SITE = process.env.TARVOLINE_SITE || path.resolve(here, "../../build/web/site");
 export const SHOTS = process.env.TARVOLINE_SHOTS || path.resolve(here, "../../build/web/shots");
 
+// The browsers started here see the machine's fonts but the page's own face
+// (fonts.conf): the page fetches its face, as on a phone that lacks it. A
+// browser launched with `systemFace` sees it, as Android's do.
+const HIDDEN_FACE = path.join(here, "fonts.conf");
+process.env.FONTCONFIG_FILE ??= HIDDEN_FACE;
+
 const TYPES = {
   ".html": "text/html; charset=utf-8",
   ".css": "text/css; charset=utf-8",
@@ -96,14 +102,17 @@ const CHROMIUM_FLAGS = [
   "--font-render-hinting=none",
 ];
 
-export async function launch(name, { args = [], prefs = {} } = {}) {
+export async function launch(name, { args = [], prefs = {}, systemFace = false } = {}) {
   if (name === "webkit") return WebKit.launch({ args });
   if (name === "chromium") {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), "tarvoline-chromium-"));
+    const env = { ...process.env };
+    if (systemFace && env.FONTCONFIG_FILE === HIDDEN_FACE) delete env.FONTCONFIG_FILE;
     const browser = await puppeteer.launch({
       executablePath: "/usr/bin/chromium",
       headless: true,
       userDataDir: profile,
+      env,
       args: [...CHROMIUM_FLAGS, "--force-color-profile=srgb"],
     });
     browser.once("disconnected", () => {

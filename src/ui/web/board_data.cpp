@@ -285,14 +285,31 @@ std::string controlKey(const ControlRef& ref)
     return {};
 }
 
-std::string srcset(Asset asset, PictureSize size)
+namespace {
+
+// A picture's files at each density, described as `width` pixels wide at 1x.
+std::string srcsetAs(Asset asset, PictureSize size, int width)
 {
     std::string out;
     for (const int density : kDensities) {
         out += (out.empty() ? "pictures/" : ", pictures/") + pictureFile(asset, size, density) +
-               " " + std::to_string(size.width * density) + "w";
+               " " + std::to_string(width * density) + "w";
     }
     return out;
+}
+
+constexpr int kBoardWidth = layout::kClientWidth / layout::kTwipsPerPixel;
+
+} // namespace
+
+std::string srcset(Asset asset, PictureSize size)
+{
+    return srcsetAs(asset, size, kBoardWidth);
+}
+
+std::string boardSizes()
+{
+    return pictureSizes(std::vector<Width>(layout::kArrangements.size(), Width{layout::kClientWidth}));
 }
 
 std::vector<ArrangementMedia> arrangementMedia()
@@ -355,7 +372,7 @@ std::vector<Width> backgroundWidths()
 
 std::string backgroundSrcset()
 {
-    return srcset(Asset::Background, backgroundSize());
+    return srcsetAs(Asset::Background, backgroundSize(), backgroundSize().width);
 }
 
 std::vector<ControlData> boardControls()
@@ -395,9 +412,16 @@ std::vector<ControlData> boardControls()
             for (const layout::Arrangement& a : layout::kArrangements) {
                 const Frame shown = layout::shownControl(a, ref, c.rect);
                 const int width = layout::shows(shown) ? shown.width : c.rect.width;
-                widths.push_back({size.width * layout::kTwipsPerPixel + width - c.rect.width});
+                // As wide as the board would be, were the picture as wide
+                // as the board at its own size (srcset()).
+                widths.push_back({(size.width * layout::kTwipsPerPixel + width - c.rect.width) *
+                                      kBoardWidth,
+                                  size.width});
             }
             c.sizes = pictureSizes(widths);
+            if (c.sizes == boardSizes()) {
+                c.sizes.clear(); // drawn at the board's scale, as nearly every picture is
+            }
             break;
         }
         case ControlKind::Shape: {

@@ -30,7 +30,8 @@ struct ControlData {
     std::string background;
     const char* align = "left";
     bool border = false; // images
-    std::string sizes;   // images: how wide the picture is drawn in the window
+    std::string sizes;   // images: how wide the picture is drawn in the window, as
+                         // `sizes` for srcset(); empty where boardSizes() says it
     std::string fill;    // the shape
 };
 
@@ -58,8 +59,13 @@ ControlState pageState(std::size_t index, const ControlShown& shown);
 // Every control as the game starts (the session's first outcome).
 std::vector<ControlState> boardState();
 
-// "pictures/box-55x27.webp 55w, pictures/box-55x27@2x.webp 110w": a
-// picture's files at each density, as a srcset.
+// "pictures/box-55x27.webp 792w, pictures/box-55x27@2x.webp 1584w": a
+// picture's files at each density, as a srcset. Every picture of the board
+// is described as though it were as wide as the design board, so that one
+// `sizes` serves them all (boardSizes()): the density a browser works out
+// from the two is the picture's own, as every picture is drawn at the
+// board's scale. The background, which covers each arrangement, has its own
+// (backgroundSrcset(), pictureSizes(backgroundWidths())).
 std::string srcset(Asset asset, layout::PictureSize size);
 
 // Where each arrangement of the board is shown: one media condition on the
@@ -96,7 +102,11 @@ std::string pictureSizes(const std::vector<Width>& widths);
 // arrangement without stretching.
 std::vector<Width> backgroundWidths();
 
-// The background's files at each density, as a srcset.
+// The background's files at each density, as a srcset (their own widths).
 std::string backgroundSrcset();
+
+// How wide the design board's width is drawn in the window, in every
+// arrangement: the `sizes` of every picture but the background.
+std::string boardSizes();
 
 } // namespace tarvoline::web

@@ -13,7 +13,10 @@
 // with them before the board is first drawn, and the pictures' sizes pick
 // the files for the density the board is drawn at in every arrangement.
 //
-//   tarvoline-web-board <index.html template> <index.html to write>
+// The page's style sheet goes into its head too, so that nothing holds up
+// its first frame but the page itself.
+//
+//   tarvoline-web-board <index.html template> <style.css> <index.html to write>
 #include "ui/arrangement.h"
 #include "ui/names.h"
 #include "ui/web/board_data.h"
@@ -33,6 +36,7 @@ namespace tarvoline::web {
 namespace {
 
 constexpr std::string_view kBoardMarker = "<!--board-->";
+constexpr std::string_view kSheetMarker = "<!--style-->";
 constexpr std::string_view kStyleMarker = "<!--arrangements-->";
 constexpr std::string_view kMediaMarker = "<!--arrangement-media-->";
 constexpr std::string_view kKeysMarker = "<!--board-keys-words-->";
@@ -214,8 +218,12 @@ std::string arrangementMediaJson()
     for (const ArrangementMedia& m : arrangementMedia()) {
         json.open('[').value(static_cast<int>(m.arrangement)).value(m.media).close(']');
     }
-    // The most a phone's browser bars take of the window's height.
-    json.close(']').field("bars", static_cast<int>(layout::kBrowserBars)).close('}');
+    // The most a phone's browser bars take of the window's height, and the
+    // `sizes` of the board's pictures.
+    json.close(']')
+        .field("bars", static_cast<int>(layout::kBrowserBars))
+        .field("sizes", boardSizes())
+        .close('}');
     return json.take();
 }
 
@@ -259,9 +267,12 @@ std::string element(const ControlData& d, const ControlState& s, const std::set<
             const std::string later =
                 laterPictures(s, {d.rect.width / layout::kTwipsPerPixel - frame,
                                   d.rect.height / layout::kTwipsPerPixel - frame});
+            // Its files are asked for by the page's first lines (index.html),
+            // with the `sizes` they share, where the first frame draws it.
             html += "<img draggable=\"false\" alt=\"" + escaped(s.name) + "\" data-picture=\"" +
-                    escaped(s.picture) + "\" sizes=\"" + attributeValue(d.sizes) + "\" " +
-                    (now ? "srcset" : "data-srcset") + "=\"" + s.srcset + "\"" +
+                    escaped(s.picture) + "\"" +
+                    (d.sizes.empty() ? "" : " sizes=\"" + attributeValue(d.sizes) + "\"") +
+                    " data-srcset=\"" + s.srcset + "\"" + (now ? " data-first" : "") +
                     (later.empty() ? "" : " data-later=\"" + later + "\"") + ">";
         }
         return html + "</div>";
@@ -280,7 +291,9 @@ std::string boardHtml(const std::vector<ControlData>& controls,
 {
     constexpr int width = layout::kClientWidth / layout::kTwipsPerPixel;
     constexpr int height = layout::kClientHeight / layout::kTwipsPerPixel;
-    std::string html = "\n<img class=\"background\" alt=\"\" draggable=\"false\" width=\"" +
+    // The largest picture, asked for first.
+    std::string html = "\n<img class=\"background\" alt=\"\" draggable=\"false\" "
+                       "fetchpriority=\"high\" width=\"" +
                        std::to_string(width) + "\" height=\"" + std::to_string(height) +
                        "\" sizes=\"" + attributeValue(pictureSizes(backgroundWidths())) +
                        "\" srcset=\"" + backgroundSrcset() + "\">\n";
@@ -407,39 +420,78 @@ std::string withoutComments(std::string_view page)
     return out;
 }
 
+// The page's style sheet as the page carries it in its head: without its
+// comments, and each line without the spaces that lead it or end it.
+std::string compactStyle(std::string_view css)
+{
+    std::string out;
+    out.reserve(css.size());
+    std::size_t at = 0;
+    while (at < css.size()) {
+        const std::size_t open = css.find("/*", at);
+        const std::size_t end = open == std::string_view::npos ? css.size() : open;
+        out += css.substr(at, end - at);
+        if (open == std::string_view::npos) {
+            break;
+        }
+        const std::size_t close = css.find("*/", open + 2);
+        at = close == std::string_view::npos ? css.size() : close + 2;
+    }
+    std::string lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos) {
+            continue;
+        }
+        lines += line.substr(first, line.find_last_not_of(" \t\r") - first + 1) + "\n";
+    }
+    return lines;
+}
+
 } // namespace
 
 } // namespace tarvoline::web
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::cerr << "usage: tarvoline-web-board <index.html template> <index.html to write>\n";
+    if (argc != 4) {
+        std::cerr << "usage: tarvoline-web-board <index.html template> <style.css> <index.html to "
+                     "write>\n";
         return 2;
     }
-    std::ifstream in(argv[1], std::ios::binary);
-    if (!in) {
-        std::cerr << "tarvoline-web-board: cannot read " << argv[1] << "\n";
+    const auto read = [](const char* file, std::string& text) {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) {
+            std::cerr << "tarvoline-web-board: cannot read " << file << "\n";
+            return false;
+        }
+        std::ostringstream all;
+        all << in.rdbuf();
+        text = all.str();
+        return true;
+    };
+    std::string page;
+    std::string sheet;
+    if (!read(argv[1], page) || !read(argv[2], sheet)) {
         return 1;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string page = text.str();
     namespace web = tarvoline::web;
     const std::vector<web::ControlData> controls = web::boardControls();
     const std::vector<web::ControlState> states = web::boardState();
     if (!web::buttonsStackedInTabOrder(controls) ||
+        !web::replace(page, web::kSheetMarker, web::compactStyle(sheet)) ||
         !web::replace(page, web::kStyleMarker, web::arrangementStyle(controls, states)) ||
         !web::replace(page, web::kMediaMarker, web::arrangementMediaJson()) ||
         !web::replace(page, web::kBoardMarker, web::boardHtml(controls, states)) ||
         !web::replace(page, web::kKeysMarker, web::keysWords())) {
         return 1;
     }
-    std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
+    std::ofstream out(argv[3], std::ios::binary | std::ios::trunc);
     out << web::withoutComments(page);
     out.close();
     if (!out) {
-        std::cerr << "tarvoline-web-board: cannot write " << argv[2] << "\n";
+        std::cerr << "tarvoline-web-board: cannot write " << argv[3] << "\n";
         return 1;
     }
     return 0;

@@ -4,10 +4,10 @@
 #
 #   cmake -DCWEBP=cwebp -DDRAWN=<png folder> -DOUT=<webp folder> -P encode_pictures.cmake
 #
-# The background is smooth shading without an edge: lossy WebP at quality 90
-# keeps every pixel within a few levels of the drawing at a twentieth of the
-# size. Every other picture has edges and transparency, and is encoded
-# without loss.
+# The background is smooth shading without an edge, and the page's largest
+# picture: lossy WebP at quality 80 keeps every pixel within 6 levels of the
+# drawing (as 90 did, at twice the bytes: 9.5 KB at 2x, not 18.2 KB). Every
+# other picture has edges and transparency, and is encoded without loss.
 cmake_minimum_required(VERSION 3.25)
 
 foreach(var CWEBP DRAWN OUT)
@@ -25,7 +25,7 @@ foreach(png IN LISTS drawn)
   get_filename_component(name ${png} NAME)
   string(REGEX REPLACE "\\.png$" ".webp" target ${name})
   if(name MATCHES "^background[@.]")
-    set(how -q 90 -m 6)
+    set(how -q 80 -m 6)
   else()
     set(how -lossless -z 9)
   endif()

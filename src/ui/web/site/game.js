@@ -85,6 +85,9 @@
     return;
   }
 
+  // The `sizes` of every picture of the board that has none of its own (the
+  // build's, as the page's first lines have it).
+  const boardSizes = boardEl.firstFrame ? boardEl.firstFrame.sizes : "";
   let game = null;
   // Controls front to back, as the core's outcomes number them, each with its
   // element.
@@ -138,7 +141,7 @@
         c.shown.top = tops.get(i);
         c.shown.picture = c.img ? c.img.dataset.picture : "";
         c.shown.name = c.img ? c.img.alt : undefined;
-        c.sizes = c.img ? c.img.getAttribute("sizes") : "";
+        c.sizes = c.img ? c.img.getAttribute("sizes") || boardSizes : "";
       }
       controls.push(c);
       byKey.set(key, c);
@@ -202,6 +205,7 @@
   }
   function askFor(img) {
     if (!img.dataset.srcset) return;
+    if (!img.hasAttribute("sizes")) img.sizes = boardSizes;
     img.srcset = img.dataset.srcset;
     delete img.dataset.srcset;
   }
@@ -695,10 +699,24 @@
     img.decode().catch(() => null);
   }
 
-  createTarvoline()
-    .then(start)
-    .catch((error) => {
-      console.error(error);
-      showNotice(MESSAGES.failed, false);
-    });
+  // The core is compiled and started once the board's first frame is on the
+  // screen, not beside it: its bytes come early (the page's head asks for
+  // them), its work after the frame (the next one begun, the first is
+  // drawn). A page out of sight draws no frames: it starts at once.
+  function afterFirstFrame(work) {
+    if (document.visibilityState !== "visible" || !window.requestAnimationFrame) {
+      setTimeout(work, 0);
+      return;
+    }
+    requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(work, 0)));
+  }
+
+  afterFirstFrame(() => {
+    createTarvoline()
+      .then(start)
+      .catch((error) => {
+        console.error(error);
+        showNotice(MESSAGES.failed, false);
+      });
+  });
 })();
