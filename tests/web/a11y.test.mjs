@@ -139,7 +139,7 @@ function readTexts(needed, notNeeded) {
   const out = {};
   for (const key of needed) {
     const el = document.querySelector(`#board > [data-key="${key}"]`);
-    const text = { size: el.style.fontSize, problems: [], covers: {}, scrolled: false };
+    const text = { size: getComputedStyle(el).fontSize, problems: [], covers: {}, scrolled: false };
     out[key] = text;
     if (!shown(el)) {
       text.problems.push("not shown");

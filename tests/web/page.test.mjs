@@ -198,8 +198,8 @@ describe("the board", () => {
   }
   // The page is written with the board as the game starts; the game takes
   // those elements over. Anything it had to change on start would be a
-  // first frame that is not the game's; only the size of a caption is left
-  // to the page, which fits it to its label once the faces are in.
+  // first frame that is not the game's: a caption's size too, which the
+  // build fitted to its label.
   test("comes with the page as the game starts, and starting the game changes none of it", async () => {
     const page = await chromium.newPage();
     await page.setViewport(S.DEVICES.desktop);
@@ -213,8 +213,7 @@ describe("the board", () => {
             if (m.target === document.body && m.attributeName === "data-state") ready = true;
             const el = m.target.nodeType === 1 ? m.target : m.target.parentElement;
             const control = el?.closest("#board [data-key]");
-            const fitting = control?.classList.contains("label") && m.attributeName === "style";
-            if (control && !ready && !fitting) {
+            if (control && !ready) {
               window.__changes.push(`${control.dataset.key}: ${m.type} ${m.attributeName || ""}`);
             }
           }
@@ -754,6 +753,108 @@ describe("the board's text", () => {
       } finally {
         await release(browser);
       }
+    });
+  }
+});
+
+// The captions are fitted to their labels when the page is built, in
+// every arrangement: the page never measures one (a caption measured
+// before the faces are in, or the size it gets, depends on the browser and
+// the moment). In every engine, at a window of each arrangement, each caption
+// stands within its label at the size the build wrote for it there.
+describe("the captions", () => {
+  test("are never measured by the page, as it loads nor as it is arranged anew", async () => {
+    const page = await S.openGame(chromium, site.url, S.DEVICES.desktop, (p) => p.evaluateOnNewDocument(() => {
+      window.__measured = [];
+      const note = (el, what) => {
+        if (el instanceof Element && el.classList.contains("label")) window.__measured.push(`${el.dataset.key} ${what}`);
+      };
+      const watch = (proto, name) => {
+        const d = Object.getOwnPropertyDescriptor(proto, name);
+        const read = d.get ?? d.value;
+        const watched = function (...args) {
+          note(this, name);
+          return read.apply(this, args);
+        };
+        Object.defineProperty(proto, name, d.get ? { ...d, get: watched } : { ...d, value: watched });
+      };
+      for (const name of ["scrollHeight", "scrollWidth", "clientHeight", "clientWidth", "getBoundingClientRect",
+        "getClientRects"]) watch(Element.prototype, name);
+      for (const name of ["offsetHeight", "offsetWidth"]) watch(HTMLElement.prototype, name);
+      const computed = window.getComputedStyle;
+      window.getComputedStyle = function (el, ...rest) {
+        note(el, "getComputedStyle");
+        return computed.call(this, el, ...rest);
+      };
+    }));
+    try {
+      // Ready; then turned upright and sideways, the game arranging the board anew.
+      for (const [device, arrangement] of [[S.DEVICES.phonePortrait, "upright"],
+        [S.DEVICES.phoneLandscape, "sideways"]]) {
+        await page.setViewport(device);
+        await page.waitForFunction((a) => document.getElementById("board").dataset.arrangement === a, {}, arrangement);
+        await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+      }
+      assert.deepEqual(await page.evaluate(() => window.__measured), []);
+    } finally {
+      await page.close();
+    }
+  });
+
+  const WINDOWS = [[1280, 800, "design"], [390, 844, "upright"], [844, 390, "sideways"], [375, 548, "upright-short"],
+    [568, 320, "sideways-short"]];
+  for (const browserName of S.ENGINES) {
+    test(`stand within their labels at the sizes the build wrote, in every arrangement (${browserName})`, async () => {
+      const browser = await engine(browserName);
+      const wrong = [];
+      try {
+        for (const [width, height, arrangement] of WINDOWS) {
+          // WebKit's window is never narrower than its toolbar: wider, of the
+          // same height, it shows the same arrangement.
+          const device = browserName === "webkit" ? { width: Math.max(width, S.DEVICES.narrowUpright.width), height,
+            deviceScaleFactor: 1 } : width < 1000 ? S.phoneWindow(width, height, 1) : { width, height, deviceScaleFactor: 1 };
+          const page = await S.openGame(browser, site.url, device);
+          const labels = await page.evaluate(() => {
+            const board = document.getElementById("board");
+            // The sizes the build wrote for this arrangement, where a caption is fitted smaller.
+            const written = new Map();
+            for (const sheet of document.styleSheets) {
+              for (const rule of sheet.href ? [] : sheet.cssRules) {
+                const m = /\[data-arrangement="([^"]+)"\]\s*>\s*\[data-key="([^"]+)"\]/.exec(rule.selectorText ?? "");
+                if (m && m[1] === board.dataset.arrangement && rule.style.fontSize) written.set(m[2], rule.style.fontSize);
+              }
+            }
+            return {
+              arrangement: board.dataset.arrangement,
+              shown: Array.from(board.querySelectorAll(".label:not([hidden])"), (el) => {
+                const style = getComputedStyle(el);
+                return {
+                  key: el.dataset.key,
+                  size: style.fontSize,
+                  written: written.get(el.dataset.key) ?? el.style.fontSize,
+                  // Its lines no taller than the label's height and a pixel
+                  // more (the box may grow, for a reader's own spacing), and
+                  // no word wider than the label.
+                  high: el.scrollHeight > parseFloat(style.minHeight) + 1 || el.scrollHeight > el.clientHeight + 1,
+                  wide: el.scrollWidth > el.clientWidth + 1,
+                };
+              }),
+            };
+          });
+          await page.close();
+          if (labels.arrangement !== arrangement) wrong.push(`${width}x${height}: arranged ${labels.arrangement}`);
+          if (labels.shown.length === 0) wrong.push(`${width}x${height}: no caption shown`);
+          for (const l of labels.shown) {
+            const at = `${arrangement} ${l.key}`;
+            if (l.size !== l.written) wrong.push(`${at}: ${l.size}, the build wrote ${l.written}`);
+            if (l.high) wrong.push(`${at}: taller than its label at ${l.size}`);
+            if (l.wide) wrong.push(`${at}: wider than its label at ${l.size}`);
+          }
+        }
+      } finally {
+        await release(browser);
+      }
+      assert.deepEqual(wrong, []);
     });
   }
 });

@@ -309,7 +309,8 @@ std::string srcset(Asset asset, PictureSize size)
 
 std::string boardSizes()
 {
-    return pictureSizes(std::vector<Width>(layout::kArrangements.size(), Width{layout::kClientWidth}));
+    return pictureSizes(
+        std::vector<Width>(layout::kArrangements.size(), Width{layout::kClientWidth}));
 }
 
 std::vector<ArrangementMedia> arrangementMedia()
@@ -414,9 +415,9 @@ std::vector<ControlData> boardControls()
                 const int width = layout::shows(shown) ? shown.width : c.rect.width;
                 // As wide as the board would be, were the picture as wide
                 // as the board at its own size (srcset()).
-                widths.push_back({(size.width * layout::kTwipsPerPixel + width - c.rect.width) *
-                                      kBoardWidth,
-                                  size.width});
+                widths.push_back(
+                    {(size.width * layout::kTwipsPerPixel + width - c.rect.width) * kBoardWidth,
+                     size.width});
             }
             c.sizes = pictureSizes(widths);
             if (c.sizes == boardSizes()) {

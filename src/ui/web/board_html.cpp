@@ -14,19 +14,29 @@
 // the files for the density the board is drawn at in every arrangement.
 //
 // The page's style sheet goes into its head too, so that nothing holds up
-// its first frame but the page itself.
+// its first frame but the page itself. Every caption is fitted to its label
+// in each arrangement here, in the face the page draws it in
+// (caption_fit.h): the page itself never measures one.
 //
 //   tarvoline-web-board <index.html template> <style.css> <index.html to write>
+//                       <labels' face.ttf>
 #include "ui/arrangement.h"
 #include "ui/names.h"
 #include "ui/web/board_data.h"
+#include "ui/web/caption_fit.h"
 #include "ui/web/json.h"
 #include "ui/web/picture_files.h"
 
+#include <QGuiApplication>
+
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -125,10 +135,53 @@ std::string laterPictures(const ControlState& s, const PictureSize size)
     return out;
 }
 
+// A label's own size (kSizeUnitsPerPixel), from hundredths of a point
+// (96 / 72 pixels to the point); 0 for one of the page's size.
+long long ownSize(const ControlData& d)
+{
+    return d.points > 0 ? std::llround(d.points * 100) * 96 * kSizeUnitsPerPixel / (72 * 100) : 0;
+}
+
+// Each control's caption size in each arrangement (kSizeUnitsPerPixel): a
+// shown label's fitted to where it stands there; 0 for every other control,
+// and where it shows nowhere.
+using CaptionSizes = std::vector<std::array<long long, layout::kArrangements.size()>>;
+
+// The captions fitted, or none after saying why.
+std::optional<CaptionSizes> captionSizes(const std::vector<ControlData>& controls,
+                                         const std::vector<ControlState>& states,
+                                         const CaptionFace& face)
+{
+    CaptionSizes sizes(controls.size());
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const ControlData& d = controls[i];
+        if (d.kind != layout::ControlKind::Label || !states[i].visible || ownSize(d) == 0) {
+            continue;
+        }
+        const QString caption = QString::fromStdString(states[i].caption);
+        if (const std::optional<char32_t> c = face.missing(caption)) {
+            std::array<char, 16> code{};
+            std::snprintf(code.data(), code.size(), "U+%04X", static_cast<unsigned>(*c));
+            std::cerr << "tarvoline-web-board: the labels' face has no glyph for " << code.data()
+                      << " of " << d.key << "'s caption\n";
+            return std::nullopt;
+        }
+        for (std::size_t k = 0; k < layout::kArrangements.size(); ++k) {
+            const Frame f =
+                layout::shownControl(layout::kArrangements[k], layout::kStacking.at(i), d.rect);
+            if (layout::shows(f)) {
+                sizes[i][k] = fittedSize(face, caption, ownSize(d), f.width, f.height);
+            }
+        }
+    }
+    return sizes;
+}
+
 // Every arrangement as style: the board's size, where each control stands
-// (an image at its top as the game starts), the background covering it.
+// (an image at its top as the game starts), the background covering it, a
+// caption's size where it is fitted smaller than its own.
 std::string arrangementStyle(const std::vector<ControlData>& controls,
-                             const std::vector<ControlState>& states)
+                             const std::vector<ControlState>& states, const CaptionSizes& captions)
 {
     std::string css;
     for (std::size_t k = 0; k < layout::kArrangements.size(); ++k) {
@@ -152,13 +205,21 @@ std::string arrangementStyle(const std::vector<ControlData>& controls,
                 css += board + ">[data-key=\"" + d.key + "\"]{display:none}\n";
                 continue;
             }
+            // A caption fitted smaller than its own size (in the element's
+            // own style, which only an important rule outweighs), in this
+            // arrangement alone.
+            if (captions[i][k] != 0 && captions[i][k] != ownSize(d)) {
+                css += "#board[data-arrangement=\"" + std::string(a.name) + "\"]>[data-key=\"" +
+                       d.key + "\"]{font-size:" + pixels(captions[i][k], kSizeUnitsPerPixel) +
+                       "!important}\n";
+            }
             const int top =
                 d.kind == layout::ControlKind::Image ? states[i].top + f.top - d.rect.top : f.top;
             // A label's height is its least: under a reader's own text
             // spacing its text may need more, and its box (its background
             // with it) grows down to hold it, to the board's bottom at most
-            // (then it scrolls). Its caption is fitted to the least
-            // (index.html), so it shows the same at the page's own spacing.
+            // (then it scrolls). Its caption is fitted to the least (above),
+            // so it shows the same at the page's own spacing.
             const bool label = d.kind == layout::ControlKind::Label;
             const std::string_view height = label ? "min-height" : "height";
             const auto room = [](const layout::Arrangement& in, int labelTop) {
@@ -239,9 +300,8 @@ std::string element(const ControlData& d, const ControlState& s, const std::set<
                "\" style=\"background:" + d.face + "\">" + escaped(s.caption) + "</button>";
     case layout::ControlKind::Label: {
         std::string style;
-        if (d.points > 0) {
-            // Points to pixels (96 / 72), from hundredths of a point.
-            style += "font-size:" + pixels(std::llround(d.points * 100) * 96, 72 * 100) + ";";
+        if (ownSize(d) > 0) {
+            style += "font-size:" + pixels(ownSize(d), kSizeUnitsPerPixel) + ";";
         }
         if (!d.color.empty()) {
             style += "color:" + d.color + ";";
@@ -455,9 +515,12 @@ std::string compactStyle(std::string_view css)
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) {
+    // Qt lays the captions out; it draws nothing, on no screen.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QGuiApplication app(argc, argv);
+    if (argc != 5) {
         std::cerr << "usage: tarvoline-web-board <index.html template> <style.css> <index.html to "
-                     "write>\n";
+                     "write> <labels' face.ttf>\n";
         return 2;
     }
     const auto read = [](const char* file, std::string& text) {
@@ -479,9 +542,18 @@ int main(int argc, char** argv)
     namespace web = tarvoline::web;
     const std::vector<web::ControlData> controls = web::boardControls();
     const std::vector<web::ControlState> states = web::boardState();
-    if (!web::buttonsStackedInTabOrder(controls) ||
+    std::string error;
+    const std::unique_ptr<web::CaptionFace> face =
+        web::CaptionFace::open(QString::fromLocal8Bit(argv[4]), error);
+    if (!face) {
+        std::cerr << "tarvoline-web-board: " << error << "\n";
+        return 1;
+    }
+    const std::optional<web::CaptionSizes> captions = web::captionSizes(controls, states, *face);
+    if (!captions || !web::buttonsStackedInTabOrder(controls) ||
         !web::replace(page, web::kSheetMarker, web::compactStyle(sheet)) ||
-        !web::replace(page, web::kStyleMarker, web::arrangementStyle(controls, states)) ||
+        !web::replace(page, web::kStyleMarker,
+                      web::arrangementStyle(controls, states, *captions)) ||
         !web::replace(page, web::kMediaMarker, web::arrangementMediaJson()) ||
         !web::replace(page, web::kBoardMarker, web::boardHtml(controls, states)) ||
         !web::replace(page, web::kKeysMarker, web::keysWords())) {

@@ -109,13 +109,12 @@
   // one element per control, placed by the page's style for each
   // arrangement. Each is taken over with what it shows, so that drawing the
   // game changes only what differs from it. What never changes about a
-  // control is in its element: its kind, a button's number, a label's own
-  // size (the first frame's), an image's picture sizes. The core's first
-  // outcome names each control's element by its key.
+  // control is in its element: its kind, a button's number, an image's
+  // picture sizes. The core's first outcome names each control's element by
+  // its key.
   function adopt(first) {
     const elements = new Map();
     for (const el of boardEl.querySelectorAll("[data-key]")) elements.set(el.dataset.key, el);
-    const sizes = new Map(boardEl.firstFrame ? boardEl.firstFrame.labels : []);
     const tops = new Map((first.changed || []).map((s) => [s.index, s.top]));
     controls = [];
     first.keys.forEach((key, i) => {
@@ -133,7 +132,6 @@
         el.addEventListener("click", () => pressButton(number));
       } else if (kind === "label") {
         c.shown.caption = el.textContent;
-        c.size = sizes.get(el) || 0;
       } else if (kind === "image") {
         c.img = el.querySelector("img");
         // Its top as the game starts, where the style has it; its picture's
@@ -261,10 +259,7 @@
           if (was.name !== s.name) el.setAttribute("aria-label", s.name);
           break;
         case "label":
-          if (was.caption !== s.caption) {
-            el.textContent = s.caption;
-            fitLabel(c);
-          }
+          if (was.caption !== s.caption) el.textContent = s.caption;
           break;
         case "image":
           if (was.top !== s.top) el.style.top = s.top + "px";
@@ -302,20 +297,6 @@
 
   function buttonEl(number) {
     return byKey.get("Command" + number).el;
-  }
-
-  // A caption larger than its label shrinks until it fits (the page's own
-  // fitting, index.html, which fitted them in the first frame). Not before
-  // the page's faces are in: they are what it must fit in.
-  let facesLoaded = false;
-  function fitLabels(list) {
-    if (!facesLoaded) return;
-    boardEl.firstFrame.fitLabels(list
-      .filter((c) => c.kind === "label" && c.size > 0)
-      .map((c) => [c.el, c.size]));
-  }
-  function fitLabel(c) {
-    fitLabels([c]);
   }
 
   // ---- The board in the window -----------------------------------------------------
@@ -618,7 +599,6 @@
     }
     endPress();
     window.scrollTo(0, 0);
-    fitLabels(controls);
     if (view.outcome) show(view.outcome);
   }
 
@@ -651,6 +631,7 @@
       if (document.visibilityState === "hidden") putBack();
     });
 
+    // The board takes input once it is drawn in the page's own faces.
     const faces = [
       document.fonts.load('700 16px "Tarvoline Naskh"', "ميزان"),
       document.fonts.load('400 12px "Tarvoline Naskh"', "خروج"),
@@ -661,8 +642,6 @@
       // input.
       .then(() => new Promise((resolve) => setTimeout(resolve, 0)))
       .then(() => {
-        facesLoaded = true;
-        fitLabels(controls);
         boardEl.setAttribute("aria-busy", "false");
         const first = boardEl.querySelector("button:not([disabled]):not([hidden])");
         if (first) first.focus({ preventScroll: true });
