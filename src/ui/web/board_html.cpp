@@ -18,6 +18,7 @@
 #include "ui/names.h"
 #include "ui/web/board_data.h"
 #include "ui/web/json.h"
+#include "ui/web/page_policy.h"
 #include "ui/web/picture_files.h"
 
 #include <algorithm>
@@ -36,6 +37,10 @@ constexpr std::string_view kBoardMarker = "<!--board-->";
 constexpr std::string_view kStyleMarker = "<!--arrangements-->";
 constexpr std::string_view kMediaMarker = "<!--arrangement-media-->";
 constexpr std::string_view kKeysMarker = "<!--board-keys-words-->";
+constexpr std::string_view kPolicyMarker = "<!--content-security-policy-->";
+// The policy's element until the page is otherwise written: an element, not
+// a comment, so that it stays when the comments go.
+constexpr std::string_view kPolicyUnwritten = "<meta http-equiv=\"Content-Security-Policy\">";
 
 // A phone's arrangement has taller buttons than the design board: their
 // captions are larger to match.
@@ -429,14 +434,22 @@ int main(int argc, char** argv)
     const std::vector<web::ControlData> controls = web::boardControls();
     const std::vector<web::ControlState> states = web::boardState();
     if (!web::buttonsStackedInTabOrder(controls) ||
+        !web::replace(page, web::kPolicyMarker, std::string(web::kPolicyUnwritten)) ||
         !web::replace(page, web::kStyleMarker, web::arrangementStyle(controls, states)) ||
         !web::replace(page, web::kMediaMarker, web::arrangementMediaJson()) ||
         !web::replace(page, web::kBoardMarker, web::boardHtml(controls, states)) ||
         !web::replace(page, web::kKeysMarker, web::keysWords())) {
         return 1;
     }
+    // The scripts' hashes from the page exactly as it is served.
+    page = web::withoutComments(page);
+    const std::string policy = "<meta http-equiv=\"Content-Security-Policy\" content=\"" +
+                               web::attributeValue(web::contentSecurityPolicy(page)) + "\">";
+    if (!web::replace(page, web::kPolicyUnwritten, policy)) {
+        return 1;
+    }
     std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
-    out << web::withoutComments(page);
+    out << page;
     out.close();
     if (!out) {
         std::cerr << "tarvoline-web-board: cannot write " << argv[2] << "\n";
