@@ -41,7 +41,8 @@ const TYPES = {
 // Files named in `lose` are answered 404, as a copy lost on the way. A page
 // asked for with scripts to run before its own (WebDriver has no way to run
 // them; webdriver.mjs puts them in an address of their own, which the page's
-// service worker does not keep) gets them first in its head.
+// service worker does not keep) gets them in its head before any of its
+// own, run under its policy by their hash.
 export async function serveSite(root = SITE, { lose = [] } = {}) {
   if (!fs.existsSync(path.join(root, "index.html"))) {
     throw new Error(`no site at ${root}: build it with bash scripts/web.sh --build-only`);
@@ -63,8 +64,18 @@ export async function serveSite(root = SITE, { lose = [] } = {}) {
         return;
       }
       if (before) {
-        const script = `<base href="/"><script>${Buffer.from(before[1], "base64url").toString()}</script>`;
-        body = Buffer.from(body.toString().replace("<head>", `<head>${script}`));
+        // Run under the page's policy, as the page's own inline script is:
+        // just after the policy, which names it by its hash (the base first,
+        // which the policy would refuse).
+        const script = Buffer.from(before[1], "base64url").toString();
+        const hash = `'sha256-${createHash("sha256").update(script).digest("base64")}'`;
+        const element = `<script>${script}</script>`;
+        let page = body.toString();
+        const policy = /<meta http-equiv="Content-Security-Policy" content="[^"]*">/.exec(page)?.[0];
+        page = policy
+          ? page.replace(policy, () => policy.replace("script-src", `script-src ${hash}`) + element)
+          : page.replace("<head>", () => `<head>${element}`);
+        body = Buffer.from(page.replace("<head>", '<head><base href="/">'));
       }
       stats.bytes += body.length;
       stats.requests.push(url.pathname);

@@ -25,6 +25,7 @@
 #include "ui/web/board_data.h"
 #include "ui/web/caption_fit.h"
 #include "ui/web/json.h"
+#include "ui/web/page_policy.h"
 #include "ui/web/picture_files.h"
 
 #include <QGuiApplication>
@@ -50,6 +51,10 @@ constexpr std::string_view kSheetMarker = "<!--style-->";
 constexpr std::string_view kStyleMarker = "<!--arrangements-->";
 constexpr std::string_view kMediaMarker = "<!--arrangement-media-->";
 constexpr std::string_view kKeysMarker = "<!--board-keys-words-->";
+constexpr std::string_view kPolicyMarker = "<!--content-security-policy-->";
+// The policy's element until the page is otherwise written: an element, not
+// a comment, so that it stays when the comments go.
+constexpr std::string_view kPolicyUnwritten = "<meta http-equiv=\"Content-Security-Policy\">";
 
 // A phone's arrangement has taller buttons than the design board: their
 // captions are larger to match.
@@ -551,6 +556,7 @@ int main(int argc, char** argv)
     }
     const std::optional<web::CaptionSizes> captions = web::captionSizes(controls, states, *face);
     if (!captions || !web::buttonsStackedInTabOrder(controls) ||
+        !web::replace(page, web::kPolicyMarker, std::string(web::kPolicyUnwritten)) ||
         !web::replace(page, web::kSheetMarker, web::compactStyle(sheet)) ||
         !web::replace(page, web::kStyleMarker,
                       web::arrangementStyle(controls, states, *captions)) ||
@@ -559,8 +565,15 @@ int main(int argc, char** argv)
         !web::replace(page, web::kKeysMarker, web::keysWords())) {
         return 1;
     }
+    // The scripts' hashes from the page exactly as it is served.
+    page = web::withoutComments(page);
+    const std::string policy = "<meta http-equiv=\"Content-Security-Policy\" content=\"" +
+                               web::attributeValue(web::contentSecurityPolicy(page)) + "\">";
+    if (!web::replace(page, web::kPolicyUnwritten, policy)) {
+        return 1;
+    }
     std::ofstream out(argv[3], std::ios::binary | std::ios::trunc);
-    out << web::withoutComments(page);
+    out << page;
     out.close();
     if (!out) {
         std::cerr << "tarvoline-web-board: cannot write " << argv[3] << "\n";
