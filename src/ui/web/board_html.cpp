@@ -48,6 +48,7 @@ namespace {
 
 constexpr std::string_view kBoardMarker = "<!--board-->";
 constexpr std::string_view kSheetMarker = "<!--style-->";
+constexpr std::string_view kBackgroundMarker = "<!--background-preload-->";
 constexpr std::string_view kStyleMarker = "<!--arrangements-->";
 constexpr std::string_view kMediaMarker = "<!--arrangement-media-->";
 constexpr std::string_view kKeysMarker = "<!--board-keys-words-->";
@@ -349,6 +350,15 @@ std::string element(const ControlData& d, const ControlState& s, const std::set<
     return {};
 }
 
+// The background asked for from the page's head, at high priority, with the
+// files and sizes of its picture on the board (boardHtml()).
+std::string backgroundPreload()
+{
+    return "<link rel=\"preload\" as=\"image\" fetchpriority=\"high\" imagesrcset=\"" +
+           backgroundSrcset() + "\" imagesizes=\"" +
+           attributeValue(pictureSizes(backgroundWidths())) + "\">";
+}
+
 // The board's first frame: the background, every control as the game
 // starts, and the see-through box of a drag.
 std::string boardHtml(const std::vector<ControlData>& controls,
@@ -421,7 +431,10 @@ std::string keysWords()
     for (const std::string& line : names::keysHint()) {
         hint += (hint.empty() ? "" : "\n") + escaped(line);
     }
-    return "<p id=\"board-keys-help\" class=\"visually-hidden\" lang=\"ar\" dir=\"rtl\">" +
+    // The description is never drawn (hidden: nor laid out, a long line of
+    // text the first frame would shape for nothing); a screen reader reads
+    // it all the same, as the board's list names it (aria-describedby).
+    return "<p id=\"board-keys-help\" lang=\"ar\" dir=\"rtl\" hidden>" +
            escaped(names::keysHelp()) + "</p>\n" +
            "<p class=\"keys-hint\" lang=\"ar\" dir=\"rtl\" aria-hidden=\"true\" hidden>" + hint +
            "</p>";
@@ -557,6 +570,7 @@ int main(int argc, char** argv)
     const std::optional<web::CaptionSizes> captions = web::captionSizes(controls, states, *face);
     if (!captions || !web::buttonsStackedInTabOrder(controls) ||
         !web::replace(page, web::kPolicyMarker, std::string(web::kPolicyUnwritten)) ||
+        !web::replace(page, web::kBackgroundMarker, web::backgroundPreload()) ||
         !web::replace(page, web::kSheetMarker, web::compactStyle(sheet)) ||
         !web::replace(page, web::kStyleMarker,
                       web::arrangementStyle(controls, states, *captions)) ||

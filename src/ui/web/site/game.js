@@ -575,13 +575,16 @@
     // The game opens at the top of the page, its playing part in the window,
     // whatever was scrolled to before a reload.
     if ("scrollRestoration" in history) history.scrollRestoration = "manual";
-    // keys.js plays the board with the keyboard on the same game.
-    boardEl.dispatchEvent(
-      new CustomEvent("tarvoline-start", {
-        detail: { game, show, say, onOutcome: (f) => (showRing = f) },
-      }));
-    // The rest in tasks of their own, none long enough to hold up the page.
-    setTimeout(() => play(opening), 0);
+    // The rest in tasks of their own, none long enough to hold up the page:
+    // keys.js plays the board with the keyboard on the same game (it makes
+    // the board's list), then the game is drawn and takes input.
+    setTimeout(() => {
+      boardEl.dispatchEvent(
+        new CustomEvent("tarvoline-start", {
+          detail: { game, show, say, onOutcome: (f) => (showRing = f) },
+        }));
+      setTimeout(() => play(opening), 0);
+    }, 0);
   }
 
   // The window's size changed: the board fitted to it again. Arranged anew
@@ -679,19 +682,28 @@
   }
 
   // The core is compiled and started once the board's first frame is on the
-  // screen, not beside it: its bytes come early (the page's head asks for
-  // them), its work after the frame (the next one begun, the first is
-  // drawn). A page out of sight draws no frames: it starts at once.
+  // screen with its pictures, not beside it: its bytes come early (the
+  // page's head asks for them), its work after the frame that draws the
+  // pictures the first frame asked for, decoded (the next one begun, that
+  // one is drawn), or after three seconds if one of them is that slow. A
+  // page out of sight draws no frames: it starts once they are in.
   function afterFirstFrame(work) {
-    if (document.visibilityState !== "visible" || !window.requestAnimationFrame) {
-      setTimeout(work, 0);
-      return;
-    }
-    requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(work, 0)));
+    const pictures = Array.from(boardEl.querySelectorAll("img[srcset]"), (img) => img.decode().catch(() => null));
+    Promise.race([Promise.all(pictures), new Promise((resolve) => setTimeout(resolve, 3000))]).then(() => {
+      if (document.visibilityState !== "visible" || !window.requestAnimationFrame) {
+        setTimeout(work, 0);
+        return;
+      }
+      requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(work, 0)));
+    });
   }
 
+  // Each step of the start in a task of its own, none long enough to hold
+  // up the page: the core made, then started and the board taken over.
+  const nextTask = (value) => new Promise((resolve) => setTimeout(() => resolve(value), 0));
   afterFirstFrame(() => {
     createTarvoline()
+      .then(nextTask)
       .then(start)
       .catch((error) => {
         console.error(error);
