@@ -69,7 +69,9 @@ function probe() {
     };
   }
   const loaded = new Promise((resolve) => {
-    const game = () => document.querySelector('script[src="game.js"]') !== null;
+    // The game's page has scripts (it asks for game.js once its first frame
+    // is drawn); the floor has none.
+    const game = () => document.querySelector("script") !== null;
     const check = () => {
       if (!document.body) return false;
       if (game() ? document.body.dataset.state === "ready" : document.readyState === "complete") {
