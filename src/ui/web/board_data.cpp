@@ -378,6 +378,7 @@ std::string backgroundSrcset()
 
 std::vector<ControlData> boardControls()
 {
+    const std::string shared = boardSizes();
     std::vector<ControlData> out;
     out.reserve(layout::kStacking.size());
     for (const ControlRef& ref : layout::kStacking) {
@@ -420,7 +421,7 @@ std::vector<ControlData> boardControls()
                      size.width});
             }
             c.sizes = pictureSizes(widths);
-            if (c.sizes == boardSizes()) {
+            if (c.sizes == shared) {
                 c.sizes.clear(); // drawn at the board's scale, as nearly every picture is
             }
             break;

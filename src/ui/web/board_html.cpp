@@ -350,13 +350,21 @@ std::string element(const ControlData& d, const ControlState& s, const std::set<
     return {};
 }
 
+// The background's files and sizes as attributes (` <sizes>="…" <srcset>="…"`):
+// the same for its picture on the board and for the head's request of it, so
+// that both choose the same file.
+std::string backgroundFiles(std::string_view sizes, std::string_view srcset)
+{
+    return " " + std::string(sizes) + "=\"" + attributeValue(pictureSizes(backgroundWidths())) +
+           "\" " + std::string(srcset) + "=\"" + backgroundSrcset() + "\"";
+}
+
 // The background asked for from the page's head, at high priority, with the
 // files and sizes of its picture on the board (boardHtml()).
 std::string backgroundPreload()
 {
-    return "<link rel=\"preload\" as=\"image\" fetchpriority=\"high\" imagesrcset=\"" +
-           backgroundSrcset() + "\" imagesizes=\"" +
-           attributeValue(pictureSizes(backgroundWidths())) + "\">";
+    return "<link rel=\"preload\" as=\"image\" fetchpriority=\"high\"" +
+           backgroundFiles("imagesizes", "imagesrcset") + ">";
 }
 
 // The board's first frame: the background, every control as the game
@@ -369,9 +377,8 @@ std::string boardHtml(const std::vector<ControlData>& controls,
     // The largest picture, asked for first.
     std::string html = "\n<img class=\"background\" alt=\"\" draggable=\"false\" "
                        "fetchpriority=\"high\" width=\"" +
-                       std::to_string(width) + "\" height=\"" + std::to_string(height) +
-                       "\" sizes=\"" + attributeValue(pictureSizes(backgroundWidths())) +
-                       "\" srcset=\"" + backgroundSrcset() + "\">\n";
+                       std::to_string(width) + "\" height=\"" + std::to_string(height) + "\"" +
+                       backgroundFiles("sizes", "srcset") + ">\n";
     std::set<std::string> drawn;
     for (const ControlState& s : states) {
         if (s.visible && !s.srcset.empty()) {

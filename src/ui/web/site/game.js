@@ -674,22 +674,19 @@
     else addEventListener("load", register, { once: true });
   }
 
-  // The board's pictures are decoded while the core starts, so that it is
-  // drawn whole the moment it takes input, and a bubble or a small scale
-  // that shows later is ready to draw.
-  for (const img of boardEl.querySelectorAll("img[srcset]")) {
-    img.decode().catch(() => null);
-  }
+  // The board's pictures are decoded before the core starts, so that it is
+  // drawn whole the moment it takes input.
+  const decoded = Array.from(boardEl.querySelectorAll("img[srcset]"), (img) => img.decode().catch(() => null));
 
   // The core is compiled and started once the board's first frame is on the
   // screen with its pictures, not beside it: its bytes come early (the
-  // page's head asks for them), its work after the frame that draws the
-  // pictures the first frame asked for, decoded (the next one begun, that
-  // one is drawn), or after three seconds if one of them is that slow. A
-  // page out of sight draws no frames: it starts once they are in.
+  // page's last lines ask for them once the background is drawn), its work
+  // after the frame that draws the pictures the first frame asked for,
+  // decoded (the next one begun, that one is drawn), or after three seconds
+  // if one of them is that slow. A page out of sight draws no frames: it
+  // starts once they are in.
   function afterFirstFrame(work) {
-    const pictures = Array.from(boardEl.querySelectorAll("img[srcset]"), (img) => img.decode().catch(() => null));
-    Promise.race([Promise.all(pictures), new Promise((resolve) => setTimeout(resolve, 3000))]).then(() => {
+    Promise.race([Promise.all(decoded), new Promise((resolve) => setTimeout(resolve, 3000))]).then(() => {
       if (document.visibilityState !== "visible" || !window.requestAnimationFrame) {
         setTimeout(work, 0);
         return;
