@@ -601,6 +601,73 @@ describe("before the core is in", () => {
   }
 });
 
+// A slow link that brings the board's first frame before its background: the
+// board shows the picture's gold under the captions meanwhile, not the page's
+// brown, and that gold is the picture's own average colour.
+describe("the background on its way", () => {
+  test("the first frame shows the background's gold until its picture comes", async () => {
+    const context = await chromium.createBrowserContext();
+    try {
+      const page = await context.newPage();
+      await page.setViewport(S.DEVICES.phonePortrait);
+      const held = [];
+      let free = false;
+      await page.setRequestInterception(true);
+      page.on("request", (request) => {
+        if (!free && /\/pictures\/background[@.]/.test(request.url())) held.push(request);
+        else request.continue();
+      });
+      await page.goto(site.url, { waitUntil: "domcontentloaded" });
+      await page.waitForFunction(() => document.getElementById("board").dataset.arrangement !== undefined);
+      await page.evaluate(() => document.fonts.ready.then(() => new Promise((resolve) =>
+        requestAnimationFrame(() => requestAnimationFrame(resolve)))));
+      assert.ok(held.length > 0, "the background was asked for");
+
+      // Points of the board that no control covers, 4 pixels clear of each.
+      const info = await S.readPage(page);
+      const rects = Object.values(info.controls).filter((c) => c.width > 0 && c.height > 0);
+      const bare = [];
+      for (let fy = 0.01; fy < 1; fy += 0.049) {
+        for (let fx = 0.01; fx < 1; fx += 0.049) {
+          const x = info.board.x + info.board.width * fx;
+          const y = info.board.y + info.board.height * fy;
+          if (rects.every((c) => x < c.x - 4 || x > c.x + c.width + 4 || y < c.y - 4 || y > c.y + c.height + 4)) {
+            bare.push({ x, y });
+          }
+        }
+      }
+      assert.ok(bare.length >= 10, `only ${bare.length} bare points`);
+      const shot = await S.shoot(page, "background-on-its-way");
+      const ratio = shot.width / (await page.evaluate(() => window.innerWidth));
+      const seen = bare.map(({ x, y }) => Array.from(shot.pixel(Math.round(x * ratio), Math.round(y * ratio))
+        .subarray(0, 3)));
+      const gold = seen[0];
+      assert.ok(gold[0] > 150 && gold[1] > 110 && gold[2] < 120, `the board shows ${gold}, not a gold`);
+      for (const p of seen) assert.ok(p.every((v, k) => Math.abs(v - gold[k]) <= 2), `${p} beside ${gold}`);
+
+      free = true;
+      for (const request of held) await request.continue().catch(() => {});
+      await page.waitForSelector('body[data-state="ready"]', { timeout: 30000 });
+      await S.pictureDrawn(page);
+      const average = await page.evaluate(() => {
+        const img = document.querySelector("#board > img.background");
+        const canvas = document.createElement("canvas");
+        canvas.width = img.naturalWidth;
+        canvas.height = img.naturalHeight;
+        const g = canvas.getContext("2d");
+        g.drawImage(img, 0, 0);
+        const d = g.getImageData(0, 0, canvas.width, canvas.height).data;
+        const sum = [0, 0, 0];
+        for (let i = 0; i < d.length; i += 4) for (let k = 0; k < 3; k++) sum[k] += d[i + k];
+        return sum.map((v) => Math.round(v / (d.length / 4)));
+      });
+      assert.ok(average.every((v, k) => Math.abs(v - gold[k]) <= 6), `the picture's average ${average}, ${gold} shown`);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
 describe("the pointer", () => {
   test("shows what a press or a release would do, as on the desktop", async () => {
     const page = await S.openGame(chromium, site.url, S.DEVICES.exact);
